@@ -1,0 +1,119 @@
+#pragma once
+// A shared, client-side dataset over one SQL statement: the whole result is read into memory,
+// grids bind to it as a table model, and screens walk it, read fields by name, and write rows
+// back (append / edit / post / delete) by the table's id. Two screens on one table share one
+// Dataset, its rows and its current row.
+#include "data/Decimal.h"
+#include "data/Sql.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class Db;
+
+class Dataset : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role { RawRole = Qt::UserRole + 1 };
+    enum class State { Browse, Edit, Insert };
+
+    Dataset(Db &db, const QString &name, const QString &table, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    const QString &name() const { return name_; }
+    const QString &table() const { return table_; }
+
+    // The statement; changing it closes the dataset.
+    void setSql(const Sql &sql);
+    const Sql &sql() const { return sql_; }
+    // Reads the whole result. Throws DbError (the dataset is then closed and its controls are
+    // enabled again).
+    void open();
+    void close();
+    bool isActive() const { return active_; }
+    // close(), setSql(), open() with the bound controls disabled meanwhile.
+    void rebuild(const Sql &sql);
+
+    int recordCount() const { return active_ ? int(order_.size()) : 0; }
+    bool isEmpty() const { return recordCount() == 0; }
+    int currentRow() const { return current_; }
+    void setCurrentRow(int row);
+    void first() { setCurrentRow(0); }
+    void next();
+    bool eof() const { return current_ >= recordCount() || recordCount() == 0; }
+
+    int fieldIndex(const QString &field) const;  // -1 when the result has no such column
+    QStringList fieldNames() const;
+    bool isScaled(int column) const;  // a DEC4 column (money, quantity)
+
+    // Fields of the current row (or of the edit buffer while editing).
+    QVariant value(const QString &field) const;
+    QString text(const QString &field) const;  // money as plain decimal text, NULL as ""
+    Decimal dec(const QString &field) const;   // integers are read as scaled by 10^4
+    qint64 integer(const QString &field) const;
+    // Fields by position (aggregate statements).
+    QVariant valueAt(int column) const;
+    Decimal decAt(int column) const;
+    qint64 integerAt(int column) const;
+    // Any row, in the current sort order.
+    QVariant cell(int row, int column) const;
+    QString cellText(int row, int column) const;
+
+    // Writing through the dataset.
+    State state() const { return state_; }
+    void append();
+    void edit();
+    void setValue(const QString &field, const Bind &value);
+    void post();    // throws DbError; the dataset stays in its edit state then
+    void cancel();
+    void remove();  // deletes the current row from the table; throws DbError
+
+    // Client-side sort: "" (entry order), "kcsl ASC" or "kcsl DESC".
+    void setSort(const QString &sort);
+    const QString &sort() const { return sort_; }
+
+    // While a rebuild runs the grids bound to this dataset are disabled.
+    void disableControls();
+    void enableControls();
+    bool controlsEnabled() const { return disabledDepth_ == 0; }
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+signals:
+    void currentRowChanged(int row);
+    void controlsEnabledChanged(bool enabled);
+    void activeChanged(bool active);
+
+private:
+    struct Column;
+    int requireField(const QString &field) const;
+    QVariant stored(int storageRow, int column) const;
+    void store(int storageRow, int column, const QVariant &value);
+    int storageRowOf(int row) const { return order_[size_t(row)]; }
+    int appendStorageRow();
+    void applySort();
+
+    Db &db_;
+    QString name_;
+    QString table_;
+    Sql sql_;
+    bool active_ = false;
+    std::vector<std::unique_ptr<Column>> columns_;
+    QHash<QString, int> fieldIndex_;
+    int storageRows_ = 0;
+    std::vector<int> order_;  // view row -> storage row
+    int current_ = 0;
+    State state_ = State::Browse;
+    QHash<QString, QVariant> buffer_;  // field (lower case) -> value being edited
+    QString sort_;
+    int disabledDepth_ = 0;
+};

@@ -1,0 +1,99 @@
+#pragma once
+// The one connection to the shop's database file (ADOC1). Closing it is allowed at any time (the
+// exit sequence and maintenance do); the next statement opens it again.
+#include "data/Sql.h"
+
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A database statement that failed. Screens show message() to the operator.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString &message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+class Db {
+public:
+    enum class OpenStatus { Ok, Missing, NotADatabase, Foreign, Failed };
+
+    explicit Db(const QString &path);
+    ~Db();
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
+
+    // Opens the file, checks that it is this program's database (SQLite header, password check
+    // value, a schema version we know) and brings an older schema up to date.
+    OpenStatus open(QString *why = nullptr);
+    void close();
+    bool isOpen() const { return handle_ != nullptr; }
+    const QString &path() const { return path_; }
+
+    // The open connection; opens it again if it was closed. Throws DbError when that fails.
+    sqlite3 *handle();
+
+    // Runs a statement without a result set; returns the number of rows it changed.
+    int exec(const Sql &sql);
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const Sql &sql);
+    qint64 lastInsertId();
+    // Writes everything in the write-ahead log (if any) back into the main file.
+    void checkpoint();
+
+private:
+    QString path_;
+    QString connectionName_;
+    sqlite3 *handle_ = nullptr;
+};
+
+// A prepared statement with its values bound; steps through the result on demand.
+class Statement {
+public:
+    Statement(Db &db, const Sql &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool next();  // steps; false at the end
+    int columnCount() const;
+    QString columnName(int i) const;
+    // The declared type of the column the result column comes from ("DEC4", "TEXT"...), empty
+    // for expressions.
+    QString declaredType(int i) const;
+    bool isNull(int i) const;
+    bool isInteger(int i) const;
+    bool isText(int i) const;
+    qint64 integer(int i) const;
+    QString text(int i) const;
+    // The UTF-8 bytes of a text value, valid until the next step.
+    std::string_view rawText(int i) const;
+    QVariant value(int i) const;
+
+private:
+    Db &db_;
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
+// A write transaction (BEGIN IMMEDIATE, so a busy database waits before anything is read).
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Db &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Db &db_;
+    bool done_ = false;
+};

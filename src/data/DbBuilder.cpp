@@ -1,0 +1,122 @@
+#include "data/DbBuilder.h"
+
+#include "data/Db.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <sqlite3.h>
+
+namespace DbBuilder {
+namespace {
+
+// Marks the file as ours in the SQLite header ('YKT1').
+constexpr int applicationId = 0x594B5431;
+
+// Statements that take a file from version N-1 to N, indexed by N - 2.
+const char *const migrations[] = {
+    nullptr,  // placeholder so the array is never empty; version 1 is the delivered schema
+};
+
+QString resourceText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+bool execScript(sqlite3 *h, const QByteArray &script, QString *error)
+{
+    char *msg = nullptr;
+    if (sqlite3_exec(h, script.constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+        if (error)
+            *error = QString::fromUtf8(msg ? msg : "sqlite error");
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString passwordCheckValue()
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(("YKTData1:" + password).toUtf8(), QCryptographicHash::Sha256)
+            .toHex());
+}
+
+bool createDatabase(const QString &path, QString *error)
+{
+    const QString schema = resourceText(QStringLiteral(":/db/schema.sql"));
+    const QString seed = resourceText(QStringLiteral(":/db/seed.sql"));
+    if (schema.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("schema not found");
+        return false;
+    }
+    const QString temp = path + QStringLiteral(".new");
+    QFile::remove(temp);
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &h,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_close(h);
+        return false;
+    }
+    const QByteArray meta =
+        "CREATE TABLE ykt_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL);\n"
+        "INSERT INTO ykt_meta (name, value) VALUES ('password_check', '"
+        + passwordCheckValue().toLatin1() + "');\n"
+        "PRAGMA user_version = " + QByteArray::number(schemaVersion) + ";\n"
+        "PRAGMA application_id = " + QByteArray::number(applicationId) + ";\n";
+    const bool ok = execScript(h, "BEGIN;\n", error) && execScript(h, schema.toUtf8(), error)
+                    && execScript(h, seed.toUtf8(), error) && execScript(h, meta, error)
+                    && execScript(h, "COMMIT;\n", error);
+    sqlite3_close(h);
+    if (!ok || !QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        if (ok && error)
+            *error = QStringLiteral("cannot write ") + path;
+        return false;
+    }
+    return true;
+}
+
+Check checkAndMigrate(Db &db, QString *reason)
+{
+    try {
+        // One pragma per statement; rollback journal keeps the database a single file.
+        db.exec(Sql(QStringLiteral("PRAGMA journal_mode = DELETE")));
+        db.exec(Sql(QStringLiteral("PRAGMA synchronous = FULL")));
+        const QVariant check = db.scalar(
+            Sql(QStringLiteral("select value from ykt_meta where name = ?"), {"password_check"}));
+        if (check.toString() != passwordCheckValue()) {
+            *reason = QStringLiteral("wrong database password");
+            return Check::Foreign;
+        }
+        int version = db.scalar(Sql(QStringLiteral("PRAGMA user_version"))).toInt();
+        if (version > schemaVersion || version < 1) {
+            *reason = QStringLiteral("unknown schema version %1").arg(version);
+            return Check::Foreign;
+        }
+        while (version < schemaVersion) {
+            Transaction tx(db);
+            QString error;
+            if (!execScript(db.handle(), migrations[version - 1], &error))
+                throw DbError(error);
+            ++version;
+            db.exec(Sql(QStringLiteral("PRAGMA user_version = %1").arg(version)));
+            tx.commit();
+        }
+    } catch (const DbError &e) {
+        // A table that is missing (no ykt_meta) means the file is some other database.
+        *reason = e.message();
+        return Check::Foreign;
+    }
+    return Check::Ok;
+}
+
+}  // namespace DbBuilder

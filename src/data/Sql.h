@@ -1,0 +1,52 @@
+#pragma once
+// SQL statements built from lines, as the screens write them, with every value bound to a "?"
+// placeholder: a quote, percent sign or underscore typed by the user is taken literally.
+#include "data/Decimal.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <initializer_list>
+
+// A value to bind. Money and quantities bind as their scaled integer.
+class Bind {
+public:
+    Bind() = default;  // NULL
+    Bind(const QString &text) : value_(text) {}
+    Bind(const char16_t *text) : value_(QString::fromUtf16(text)) {}
+    Bind(const char *text) : value_(QString::fromUtf8(text)) {}
+    Bind(Decimal d) : value_(QVariant::fromValue<qint64>(d.raw())) {}
+    Bind(qint64 n) : value_(QVariant::fromValue<qint64>(n)) {}
+    Bind(int n) : value_(QVariant::fromValue<qint64>(n)) {}
+    Bind(const QVariant &v) : value_(v) {}
+    const QVariant &value() const { return value_; }
+
+private:
+    QVariant value_;
+};
+
+class Sql {
+public:
+    Sql() = default;
+    Sql(const QString &line, std::initializer_list<Bind> values = {}) { add(line, values); }
+
+    // Adds one line; its "?" placeholders take the given values in order.
+    Sql &add(const QString &line, std::initializer_list<Bind> values = {});
+    Sql &add(const QString &line, const QList<Bind> &values);
+    // Adds a substring filter: "<keyword> <column> like ? escape '\'" with the value as
+    // '%value%', its wildcards escaped. keyword is "where" or "and".
+    Sql &addLike(const QString &keyword, const QString &column, const QString &value);
+
+    // The statement text, lines joined by line breaks.
+    QString text() const { return lines_.join(QLatin1Char('\n')); }
+    const QStringList &lines() const { return lines_; }
+    const QList<QVariant> &values() const { return values_; }
+    bool isEmpty() const { return lines_.isEmpty(); }
+
+    // '%' + value + '%' with \, % and _ escaped by a backslash.
+    static QString containsPattern(const QString &value);
+
+private:
+    QStringList lines_;
+    QList<QVariant> values_;
+};
