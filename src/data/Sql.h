@@ -37,6 +37,9 @@ public:
     // '%value%', its wildcards escaped. keyword is "where" or "and".
     Sql &addLike(const QString &keyword, const QString &column, const QString &value);
 
+    // Adds the lines and values of another statement fragment.
+    Sql &add(const Sql &fragment);
+
     // The statement text, lines joined by line breaks.
     QString text() const { return lines_.join(QLatin1Char('\n')); }
     const QStringList &lines() const { return lines_; }
@@ -50,3 +53,25 @@ private:
     QStringList lines_;
     QList<QVariant> values_;
 };
+
+// The where-lines of a list query: the first condition starts with "where", the others with
+// "and". The same conditions serve the totals statement and the list statement.
+class Where {
+public:
+    // "<col> like '%value%'" (an empty value matches every row whose column is not null).
+    Where &like(const QString &column, const QString &value);
+    // The same, only when the value is not blank after trimming.
+    Where &likeIfFilled(const QString &column, const QString &value);
+    Where &equals(const QString &column, const Bind &value);
+    // rq>=from and rq<=to, dates as 'yyyy-mm-dd' text.
+    Where &dateRange(const QString &column, const QString &from, const QString &to);
+    // Any condition with its placeholders ("bj=?").
+    Where &condition(const QString &text, std::initializer_list<Bind> values = {});
+    const Sql &sql() const { return sql_; }
+    bool isEmpty() const { return sql_.isEmpty(); }
+
+private:
+    QString keyword();
+    Sql sql_;
+};
+

@@ -8,6 +8,7 @@
 #include "data/Messages.h"
 #include "data/Paths.h"
 #include "shell/Maker.h"
+#include "shell/Screens.h"
 #include "shell/Ugy1.h"
 #include "shell/Ulianxi1.h"
 #include "shell/Ulikai1.h"
@@ -79,6 +80,7 @@ Fmain1::Fmain1(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Fmain1"));
     running = this;
+    Screens::registerAll();
     STyhm = hiddenText(this, QStringLiteral("STyhm"));
     STkcsc = hiddenText(this, QStringLiteral("STkcsc"));
     STkcjg = hiddenText(this, QStringLiteral("STkcjg"));
