@@ -114,3 +114,41 @@ write(path.join(fixtures, 'values.xls'), [
     ['X1', '末行', 0, 1234.25, null, '末'],
   ]],
 ]);
+const fixtures = path.join(root, 'tests', 'data', 'fixtures');
+const h = (file) => templates[file];
+// Suppliers: a second row with a name already in the sheet, a row without a name, a number in a
+// text column and a quote in a value.
+write(path.join(fixtures, 'import-suppliers.xls'), [
+  ['Sheet1', [
+    h('厂商资料.xls'),
+    ['甲厂', '张三', '13800000000', null, '北京路1号', 100000, '工商银行', '6222020200112233445', "老客户's"],
+    ['乙厂', '李四', '0571-8888888', '0571-8888889', null, null, null, null, null],
+    ['甲厂', '王五', '13900000000', null, null, null, null, null, '同名'],
+    [null, '无名氏', '13700000000', null, null, null, null, null, null],
+  ]],
+]);
+// Members: the walk-in card "0" that every database holds, numbers as numbers and as text, an
+// empty number cell, a date cell.
+write(path.join(fixtures, 'import-members.xls'), [
+  ['Sheet1', [
+    h('会员资料.xls'),
+    ['0', '散客', null, '无卡顾客', 1, 0, 0, 0, null, null, null, null, null, '可用'],
+    [1001, '王小姐', '女', '金卡', 0.8, 100.5, null, 12, '19900101', '13900000000', '解放路8号', null,
+      new Date(Date.UTC(2013, 11, 31)), '可用'],
+    ['1002', '李先生', '男', '银卡', '0.9', '50', 20, 0, '19851231', null, null, '老会员', '2014-01-02', '不可用'],
+  ]],
+]);
+// Goods: the columns in another order than the template's.
+const goodsHeadings = h('商品资料.xls').slice().reverse();
+const goodsRow = (values) => goodsHeadings.map((heading) => values[heading] ?? null);
+const shampoo = { 类别: '洗护类', 编码: '00123', 商品名称: '洗发水 500ml', 单位: '瓶', 采购单价: 20, 销售单价: 35.5,
+  库存数量: 12, 库存单价: 20, 库存金额: 240, 数量提成: 1, 金额提成: 0.05, 积分基数: 1, 描述: '去屑', 打折标记: '打折' };
+const haircut = { 类别: '服务类', 编码: 'F001', 商品名称: '剪发', 单位: '次', 销售单价: 30, 数量提成: 2, 积分基数: 1,
+  打折标记: '不打折' };
+write(path.join(fixtures, 'import-goods.xls'), [
+  ['Sheet1', [goodsHeadings, goodsRow(shampoo), goodsRow(haircut)]],
+]);
+// Goods whose second row has a price that is not a number.
+write(path.join(fixtures, 'import-goods-bad-price.xls'), [
+  ['Sheet1', [goodsHeadings, goodsRow(shampoo), goodsRow({ ...haircut, 销售单价: '面议' })]],
+]);

@@ -1,5 +1,6 @@
 #include "shell/Screens.h"
 
+#include "finance/UNTOC1.h"
 #include "shell/Umain1.h"
 
 namespace Screens {
@@ -10,8 +11,8 @@ void registerAll()
     if (done)
         return;
     done = true;
-    // Inner windows: Fmain1::registerInnerWindow("Fxxx1", [](Fmain1 *) { return new Fxxx1; });
     // Menu dialogs: Fmain1::registerDialog("Fxxx1", [](Fmain1 *m) { Fxxx1 d(m); d.exec(); });
+    Fmain1::registerInnerWindow("Fntoc1", [](Fmain1 *) { return new Fntoc1; });
 }
 
 }  // namespace Screens

@@ -1,0 +1,61 @@
+#pragma once
+// Copies the rows of an import workbook into a master table (suppliers, members, goods, gifts).
+//
+// Every column is found by its heading in row 1 of the workbook's first sheet "Sheet1". Texts are
+// stored as the sheet holds them; money and quantity columns are parsed as decimals, an empty
+// cell being 0. Suppliers whose name and members whose card number already exist (in the table
+// or further up in the same sheet) are skipped; goods and gifts are always added. The whole
+// workbook goes in within one transaction: a bad cell, a missing heading or a database error
+// leaves the table as it was.
+#include <QList>
+#include <QString>
+
+class Db;
+
+namespace MasterImport {
+
+struct Column {
+    QString field;    // the table's column
+    QString heading;  // the sheet's heading
+    bool number = false;  // a money or quantity column (DEC4)
+};
+
+struct Target {
+    QString mark;          // "ghs", "kh", "sp", "zp"
+    QString table;
+    QString caption;       // the import dialog's caption
+    QString templateName;  // the template workbook in the templates folder
+    QList<Column> columns;
+    QString keyField;      // rows whose key is already taken are skipped; empty: none skipped
+
+    // The template workbook: the program's templates folder followed by templateName.
+    QString templatePath() const;
+};
+
+// The four import targets, in the order ghs, kh, sp, zp.
+const QList<Target> &targets();
+// The target of a mark, or nullptr for an unknown mark.
+const Target *target(const QString &mark);
+
+enum class Status {
+    Imported,          // rows inserted (maybe none) and committed
+    NoConnection,      // the database could not be opened ("连接ACCESS失败!")
+    UnreadableSource,  // missing file, not an .xls, or the first sheet is not "Sheet1"
+    MissingHeading,    // a heading of the target is not in row 1
+    BadNumber,         // a money or quantity cell that is not a number
+    DatabaseError,     // an insert failed; nothing was kept
+};
+
+struct Result {
+    Status status = Status::Imported;
+    int inserted = 0;
+    int skipped = 0;
+    QString detail;  // what went wrong, for the log and tests (the operator sees the fixed message)
+
+    bool ok() const { return status == Status::Imported; }
+};
+
+// Imports the first sheet of the workbook at sourcePath into the target's table.
+Result importWorkbook(Db &db, const Target &target, const QString &sourcePath);
+
+}  // namespace MasterImport
