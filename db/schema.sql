@@ -172,7 +172,12 @@ CREATE TABLE xsglz (
     bcjf DEC4 NOT NULL DEFAULT 0,    -- 本次积分
     jsr TEXT NOT NULL DEFAULT '',    -- 业务员
     zhidan TEXT NOT NULL DEFAULT '', -- 操作员 (制单)
-    bz TEXT NOT NULL DEFAULT ''      -- 备注
+    bz TEXT NOT NULL DEFAULT '',     -- 备注
+    -- What checkout took, so that un-audit gives back exactly that; 0 on held tickets. Last, in
+    -- the order a version-1 file gains them by migration.
+    kfk DEC4 NOT NULL DEFAULT 0,     -- 刷卡支付 (card payment)
+    xjfk DEC4 NOT NULL DEFAULT 0,    -- 现金支付 (cash payment)
+    yse DEC4 NOT NULL DEFAULT 0      -- 应收金额 (amount due as confirmed)
 );
 
 -- Consumption ticket lines, including those of the ticket being built.

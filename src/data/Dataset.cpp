@@ -1,40 +1,221 @@
 #include "data/Dataset.h"
 
 #include "data/Db.h"
+#include "data/Messages.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
+#include <numeric>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 namespace {
 
-constexpr quint32 NullText = 0xFFFFFFFFu;
+// A text cell holds its pool entry + 1; 0 is NULL.
+constexpr quint32 NullText = 0;
 
-struct ViewHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+// A progressive open reads this many rows before the grid shows: more than a window shows.
+constexpr int FirstSliceRows = 256;
+// A row asked for before it has arrived is read with at least this many more, so a walk over
+// the list does not run one statement a row.
+constexpr int OnDemandRows = 4096;
+// How long one background slice may keep the event loop waiting.
+constexpr qint64 SliceBudgetNs = 8'000'000;
+// While the connection is closed (exit, maintenance) the background reading waits this long
+// before it looks again; it does not open the connection behind their back.
+constexpr int ClosedRetryMs = 200;
+
+QString sqliteMessage(sqlite3 *h) { return QString::fromUtf8(sqlite3_errmsg(h)); }
+
+QVariant variantOf(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+    }
+    }
+}
+
+// Cell values kept in the narrow type while every value fits, in the wide one from the first that
+// does not. The arrays are nearly all of a long list's memory, and nearly all values are small:
+// money below 214 748.3647, ids, quantities; columns with fewer than 65 535 distinct texts.
+template <typename Narrow, typename Wide>
+class PackedArray {
+public:
+    size_t size() const { return wide_ ? w_.size() : n_.size(); }
+    Wide operator[](size_t i) const { return wide_ ? w_[i] : Wide(n_[i]); }
+    void reserve(size_t n) { wide_ ? w_.reserve(n) : n_.reserve(n); }
+    void assign(size_t n, Wide v)
+    {
+        *this = PackedArray();
+        if (fits(v)) {
+            n_.assign(n, Narrow(v));
+            return;
+        }
+        widen();
+        w_.assign(n, v);
+    }
+    void push_back(Wide v)
+    {
+        if (!wide_ && fits(v)) {
+            n_.push_back(Narrow(v));
+            return;
+        }
+        widen();
+        w_.push_back(v);
+    }
+    void set(size_t i, Wide v)
+    {
+        if (!wide_ && fits(v)) {
+            n_[i] = Narrow(v);
+            return;
+        }
+        widen();
+        w_[i] = v;
+    }
+
+private:
+    static bool fits(Wide v) { return std::in_range<Narrow>(v); }
+    void widen()
+    {
+        if (wide_)
+            return;
+        w_.reserve(std::max(n_.capacity(), n_.size() + 1));  // keeps room for the rows counted
+        w_.assign(n_.begin(), n_.end());
+        n_ = {};
+        wide_ = true;
+    }
+
+    bool wide_ = false;
+    std::vector<Narrow> n_;
+    std::vector<Wide> w_;
+};
+
+// The distinct texts of one column; a cell holds an entry number. Dates, names and codes repeat
+// a lot, and even ticket numbers repeat once per line, so a million-row journal keeps a few
+// hundred thousand entries at most. The bytes lie back to back in one block with an
+// open-addressing index over them, and an entry becomes a QString only when it is read: most of
+// a long list is never shown.
+class TextPool {
+public:
+    quint32 intern(std::string_view s)
+    {
+        // Runs of one value (the lines of a ticket, one day's rows) skip the lookup.
+        if (last_ != NoEntry && view(last_) == s)
+            return last_;
+        if ((size() + 1) * 2 > slots_.size())
+            grow();
+        const quint32 h = quint32(std::hash<std::string_view>{}(s));
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            const quint32 slot = slots_[i];
+            if (slot == 0) {
+                const auto e = quint32(size());
+                bytes_.append(s);
+                ends_.push_back(bytes_.size());
+                hashes_.push_back(h);
+                slots_[i] = e + 1;
+                return last_ = e;
+            }
+            if (hashes_[slot - 1] == h && view(slot - 1) == s)
+                return last_ = slot - 1;
+        }
+    }
+
+    size_t size() const { return hashes_.size(); }
+
+    std::string_view view(quint32 e) const
+    {
+        const size_t begin = e == 0 ? 0 : ends_[e - 1];
+        return {bytes_.data() + begin, ends_[e] - begin};
+    }
+
+    QString text(quint32 e) const
+    {
+        if (texts_.size() < size())
+            texts_.resize(size());
+        QString &t = texts_[e];
+        if (t.isNull()) {
+            const std::string_view v = view(e);
+            t = QString::fromUtf8(v.data(), qsizetype(v.size()));
+        }
+        return t;
+    }
+
+    // Each entry's place in the order the grid sorts texts in (QString order); equal texts
+    // share a place.
+    const std::vector<quint32> &ranks() const
+    {
+        if (ranks_.size() == size())
+            return ranks_;
+        for (quint32 e = 0; e < size(); ++e)
+            text(e);
+        std::vector<quint32> byText(size());
+        std::iota(byText.begin(), byText.end(), 0u);
+        std::sort(byText.begin(), byText.end(),
+                  [this](quint32 a, quint32 b) { return texts_[a] < texts_[b]; });
+        ranks_.assign(size(), 0);
+        quint32 rank = 0;
+        for (size_t i = 0; i < byText.size(); ++i) {
+            if (i > 0 && texts_[byText[i]] != texts_[byText[i - 1]])
+                ++rank;
+            ranks_[byText[i]] = rank;
+        }
+        return ranks_;
+    }
+
+private:
+    void grow()
+    {
+        slots_.assign(std::max<size_t>(16, slots_.size() * 2), 0);
+        const size_t mask = slots_.size() - 1;
+        for (quint32 e = 0; e < size(); ++e) {
+            size_t i = hashes_[e] & mask;
+            while (slots_[i] != 0)
+                i = (i + 1) & mask;
+            slots_[i] = e + 1;
+        }
+    }
+
+    std::string bytes_;
+    std::vector<size_t> ends_;      // entry -> end of its bytes
+    std::vector<quint32> hashes_;   // entry -> hash
+    std::vector<quint32> slots_;    // entry + 1, 0 when free
+    static constexpr quint32 NoEntry = 0xFFFFFFFFu;
+    quint32 last_ = NoEntry;
+    mutable std::vector<QString> texts_;
+    mutable std::vector<quint32> ranks_;
 };
 
 }  // namespace
 
-// One result column. Values are kept by type: integers in a plain array, texts as indices into
-// a pool of distinct strings (dates, names and codes repeat a lot), anything else as QVariant.
-// A million-row journal then costs a few bytes a cell.
+// One result column. Values are kept by type: integers in a plain array, texts as entries of the
+// column's pool, anything else as QVariant. A million-row journal then costs a few bytes a cell.
 struct Dataset::Column {
     enum class Kind { Unknown, Int, Text, Variant };
 
     QString name;
     bool scaled = false;
     Kind kind = Kind::Unknown;
-    std::vector<qint64> ints;
+    size_t expectedRows = 0;
+    PackedArray<qint32, qint64> ints;
     std::vector<bool> intNull;
-    std::vector<quint32> textIdx;
-    std::vector<QString> pool;
-    std::unordered_map<std::string, quint32, ViewHash, std::equal_to<>> poolIndex;
+    PackedArray<quint16, quint32> textIdx;  // pool entry + 1, NullText for NULL
+    TextPool pool;
     std::vector<QVariant> vars;
-    int lastRawIndex = -1;
-    std::string lastRaw;
 
     QVariant get(int r) const
     {
@@ -44,29 +225,23 @@ struct Dataset::Column {
             return intNull[size_t(r)] ? QVariant() : QVariant::fromValue<qint64>(ints[size_t(r)]);
         case Kind::Text: {
             const quint32 i = textIdx[size_t(r)];
-            return i == NullText ? QVariant() : QVariant(pool[i]);
+            return i == NullText ? QVariant() : QVariant(pool.text(i - 1));
         }
         case Kind::Variant: return vars[size_t(r)];
         }
         return {};
     }
 
-    quint32 intern(std::string_view raw)
+    // Room for the rows a progressive open has counted, so the arrays do not grow by copying.
+    void reserve(size_t rows)
     {
-        if (lastRawIndex >= 0 && raw == lastRaw)
-            return quint32(lastRawIndex);
-        auto it = poolIndex.find(raw);
-        quint32 idx;
-        if (it != poolIndex.end()) {
-            idx = it->second;
-        } else {
-            idx = quint32(pool.size());
-            pool.push_back(QString::fromUtf8(raw.data(), qsizetype(raw.size())));
-            poolIndex.emplace(std::string(raw), idx);
+        expectedRows = rows;
+        switch (kind) {
+        case Kind::Unknown: break;
+        case Kind::Int: ints.reserve(rows); intNull.reserve(rows); break;
+        case Kind::Text: textIdx.reserve(rows); break;
+        case Kind::Variant: vars.reserve(rows); break;
         }
-        lastRawIndex = int(idx);
-        lastRaw.assign(raw);
-        return idx;
     }
 
     // Converts the storage so it can hold a value of the given kind; rows so far keep theirs.
@@ -84,17 +259,20 @@ struct Dataset::Column {
             } else {
                 vars.assign(size_t(rows), QVariant());
             }
+            reserve(expectedRows);
             return;
         }
         std::vector<QVariant> all;
         all.resize(size_t(rows));
         for (int r = 0; r < rows; ++r)
             all[size_t(r)] = get(r);
-        ints.clear();
-        intNull.clear();
-        textIdx.clear();
+        ints = {};
+        intNull = {};
+        textIdx = {};
+        pool = TextPool();
         kind = Kind::Variant;
         vars = std::move(all);
+        reserve(expectedRows);
     }
 
     void pushNull()
@@ -107,13 +285,41 @@ struct Dataset::Column {
         }
     }
 
+    // Appends one value as read; rows is the number of rows stored so far.
+    void push(sqlite3_value *v, int rows)
+    {
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: pushNull(); return;
+        case SQLITE_INTEGER:
+            if (kind == Kind::Int || kind == Kind::Unknown) {
+                widen(Kind::Int, rows);
+                ints.push_back(sqlite3_value_int64(v));
+                intNull.push_back(false);
+                return;
+            }
+            break;
+        case SQLITE_TEXT:
+            if (kind == Kind::Text || kind == Kind::Unknown) {
+                widen(Kind::Text, rows);
+                const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                textIdx.push_back(
+                    pool.intern(std::string_view(p, size_t(sqlite3_value_bytes(v)))) + 1);
+                return;
+            }
+            break;
+        default: break;
+        }
+        widen(Kind::Variant, rows);
+        vars.push_back(variantOf(v));
+    }
+
     void set(int r, const QVariant &v, int rows)
     {
         if (!v.isValid() || v.isNull()) {
             switch (kind) {
             case Kind::Unknown: return;
             case Kind::Int: intNull[size_t(r)] = true; return;
-            case Kind::Text: textIdx[size_t(r)] = NullText; return;
+            case Kind::Text: textIdx.set(size_t(r), NullText); return;
             case Kind::Variant: vars[size_t(r)] = QVariant(); return;
             }
         }
@@ -123,7 +329,7 @@ struct Dataset::Column {
         switch (kind) {
         case Kind::Int:
             if (isInt) {
-                ints[size_t(r)] = v.toLongLong();
+                ints.set(size_t(r), v.toLongLong());
                 intNull[size_t(r)] = false;
                 return;
             }
@@ -131,7 +337,9 @@ struct Dataset::Column {
         case Kind::Text:
             if (isText) {
                 const QByteArray utf8 = v.toString().toUtf8();
-                textIdx[size_t(r)] = intern(std::string_view(utf8.constData(), size_t(utf8.size())));
+                textIdx.set(size_t(r), pool.intern(std::string_view(utf8.constData(),
+                                                                    size_t(utf8.size())))
+                                           + 1);
                 return;
             }
             break;
@@ -142,10 +350,127 @@ struct Dataset::Column {
     }
 };
 
+// A statement read straight through SQLite: one call a cell instead of one per question asked
+// about it (null? integer? text?), which is most of the cost of reading a long list. Binds as
+// Statement does. The values it hands out are only read on the connection's own (the user
+// interface) thread.
+class Dataset::Cursor {
+public:
+    Cursor(Db &db, const Sql &sql) : h_(db.handle())
+    {
+        const QByteArray text = sql.text().toUtf8();
+        if (sqlite3_prepare_v2(h_, text.constData(), int(text.size()), &stmt_, nullptr)
+            != SQLITE_OK) {
+            const QString msg = sqliteMessage(h_);
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            throw DbError(msg);
+        }
+        if (!stmt_)
+            throw DbError(QStringLiteral("empty statement"));
+        try {
+            bind(sql);
+        } catch (...) {
+            sqlite3_finalize(stmt_);
+            throw;
+        }
+    }
+    ~Cursor() { sqlite3_finalize(stmt_); }
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    bool step()
+    {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw DbError(sqliteMessage(h_));
+    }
+    int columnCount() const { return sqlite3_column_count(stmt_); }
+    QString columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+    bool isScaled(int i) const
+    {
+        const char *t = sqlite3_column_decltype(stmt_, i);
+        return t && qstricmp(t, "DEC4") == 0;
+    }
+    sqlite3_value *value(int i) const { return sqlite3_column_value(stmt_, i); }
+    QString text(int i) const
+    {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, i));
+        return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i)) : QString();
+    }
+    // Whether result column i is the automatic key of the table: unique, never NULL, and the
+    // order the table is stored in.
+    bool isKeyOf(int i, const QString &table) const
+    {
+        const char *db = sqlite3_column_database_name(stmt_, i);
+        const char *tab = sqlite3_column_table_name(stmt_, i);
+        const char *col = sqlite3_column_origin_name(stmt_, i);
+        if (!db || !tab || !col || QString::fromUtf8(tab).compare(table, Qt::CaseInsensitive) != 0)
+            return false;
+        const char *type = nullptr;
+        int notNull = 0, primaryKey = 0, autoIncrement = 0;
+        if (sqlite3_table_column_metadata(h_, db, tab, col, &type, nullptr, &notNull, &primaryKey,
+                                          &autoIncrement)
+            != SQLITE_OK)
+            return false;
+        return primaryKey && autoIncrement;  // only an INTEGER PRIMARY KEY can be AUTOINCREMENT
+    }
+
+private:
+    void bind(const Sql &sql)
+    {
+        if (sqlite3_bind_parameter_count(stmt_) != sql.values().size())
+            throw DbError(QStringLiteral("statement and values do not match: ") + sql.text());
+        int i = 1;
+        for (const QVariant &v : sql.values()) {
+            int rc = SQLITE_OK;
+            if (!v.isValid() || v.isNull()) {
+                rc = sqlite3_bind_null(stmt_, i);
+            } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int
+                       || v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::UInt
+                       || v.typeId() == QMetaType::Bool) {
+                rc = sqlite3_bind_int64(stmt_, i, v.toLongLong());
+            } else if (v.typeId() == QMetaType::Double) {
+                rc = sqlite3_bind_double(stmt_, i, v.toDouble());
+            } else if (v.typeId() == QMetaType::QByteArray) {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            } else {
+                const QByteArray utf8 = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt_, i, utf8.constData(), int(utf8.size()),
+                                       SQLITE_TRANSIENT);
+            }
+            if (rc != SQLITE_OK)
+                throw DbError(sqliteMessage(h_));
+            ++i;
+        }
+    }
+
+    sqlite3 *h_;
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
+// An unfinished progressive open: the statement without its closing "order by id", and the last
+// id read (the next slice starts after it).
+struct Dataset::Load {
+    Sql base;
+    int keyColumn = -1;
+    qint64 lastId = std::numeric_limits<qint64>::min();
+    bool ended = false;  // a slice came back short: every row is in
+    bool failed = false;
+    QString error;
+};
+
 Dataset::Dataset(Db &db, const QString &name, const QString &table, QObject *parent)
-    : QAbstractTableModel(parent), db_(db), name_(name), table_(table)
+    : QAbstractTableModel(parent), db_(db), name_(name), table_(table),
+      loadTimer_(new QTimer(this))
 {
     sql_ = Sql(QStringLiteral("select * from ") + table_);
+    loadTimer_->setSingleShot(true);
+    connect(loadTimer_, &QTimer::timeout, this, &Dataset::continueLoading);
 }
 
 Dataset::~Dataset() = default;
@@ -158,14 +483,13 @@ void Dataset::setSql(const Sql &sql)
 
 void Dataset::close()
 {
+    load_.reset();
+    loadTimer_->stop();
     if (!active_ && columns_.empty())
         return;
     beginResetModel();
     active_ = false;
-    columns_.clear();
-    fieldIndex_.clear();
-    storageRows_ = 0;
-    order_.clear();
+    discardRows();
     current_ = 0;
     state_ = State::Browse;
     buffer_.clear();
@@ -173,63 +497,286 @@ void Dataset::close()
     emit activeChanged(false);
 }
 
-void Dataset::open()
+void Dataset::discardRows()
 {
-    close();
-    beginResetModel();
-    try {
-        Statement st(db_, sql_);
-        const int n = st.columnCount();
-        for (int i = 0; i < n; ++i) {
-            auto c = std::make_unique<Column>();
-            c->name = st.columnName(i);
-            c->scaled = st.declaredType(i).compare(QLatin1String("DEC4"), Qt::CaseInsensitive) == 0;
-            fieldIndex_.insert(c->name.toLower(), i);
-            columns_.push_back(std::move(c));
-        }
-        int rows = 0;
-        while (st.next()) {
-            for (int i = 0; i < n; ++i) {
-                Column &c = *columns_[size_t(i)];
-                if (st.isNull(i)) {
-                    c.pushNull();
-                } else if (st.isInteger(i) && c.kind != Column::Kind::Text
-                           && c.kind != Column::Kind::Variant) {
-                    c.widen(Column::Kind::Int, rows);
-                    c.ints.push_back(st.integer(i));
-                    c.intNull.push_back(false);
-                } else if (st.isText(i) && c.kind != Column::Kind::Int
-                           && c.kind != Column::Kind::Variant) {
-                    c.widen(Column::Kind::Text, rows);
-                    c.textIdx.push_back(c.intern(st.rawText(i)));
-                } else {
-                    c.widen(Column::Kind::Variant, rows);
-                    c.vars.push_back(st.value(i));
-                }
-            }
-            ++rows;
-        }
-        storageRows_ = rows;
-        for (auto &c : columns_)
-            if (c->kind == Column::Kind::Unknown)
-                c->widen(Column::Kind::Text, rows);
-        order_.resize(size_t(rows));
-        for (int r = 0; r < rows; ++r)
-            order_[size_t(r)] = r;
-    } catch (...) {
-        columns_.clear();
-        fieldIndex_.clear();
-        storageRows_ = 0;
-        order_.clear();
-        endResetModel();
-        throw;
+    columns_.clear();
+    fieldIndex_.clear();
+    storageRows_ = 0;
+    order_.clear();
+}
+
+void Dataset::setupColumns(const Cursor &cursor)
+{
+    const int n = cursor.columnCount();
+    for (int i = 0; i < n; ++i) {
+        auto c = std::make_unique<Column>();
+        c->name = cursor.columnName(i);
+        c->scaled = cursor.isScaled(i);
+        fieldIndex_.insert(c->name.toLower(), i);
+        columns_.push_back(std::move(c));
     }
+}
+
+// Appends the cursor's rows to the storage: at most limit rows, and when budgetNs is set only
+// for about that long. False when the cursor ran out of rows.
+bool Dataset::readRows(Cursor &cursor, int limit, qint64 budgetNs)
+{
+    QElapsedTimer clock;
+    if (budgetNs > 0)
+        clock.start();
+    const size_t n = columns_.size();
+    const int key = load_ ? load_->keyColumn : -1;
+    for (int read = 0; read < limit; ++read) {
+        if (budgetNs > 0 && read > 0 && read % 64 == 0 && clock.nsecsElapsed() >= budgetNs)
+            return true;
+        if (!cursor.step())
+            return false;
+        for (size_t i = 0; i < n; ++i)
+            columns_[i]->push(cursor.value(int(i)), storageRows_);
+        if (key >= 0)
+            load_->lastId = sqlite3_value_int64(cursor.value(key));
+        ++storageRows_;
+    }
+    return true;
+}
+
+void Dataset::readWhole()
+{
+    Cursor cursor(db_, sql_);
+    setupColumns(cursor);
+    readRows(cursor, std::numeric_limits<int>::max(), 0);
+    finishColumns();
+}
+
+// A column that held only NULLs is a text column.
+void Dataset::finishColumns()
+{
+    for (auto &c : columns_)
+        if (c->kind == Column::Kind::Unknown)
+            c->widen(Column::Kind::Text, storageRows_);
+}
+
+// Ends an open: the first count rows are the list, in entry order.
+void Dataset::showRows(int count)
+{
+    order_.resize(size_t(count));
+    std::iota(order_.begin(), order_.end(), 0);
     active_ = true;
     current_ = 0;
     sort_.clear();
     endResetModel();
     emit activeChanged(true);
     emit currentRowChanged(current_);
+    if (load_)
+        loadTimer_->start(0);
+}
+
+void Dataset::open()
+{
+    close();
+    beginResetModel();
+    try {
+        readWhole();
+    } catch (...) {
+        discardRows();
+        endResetModel();
+        throw;
+    }
+    showRows(storageRows_);
+}
+
+void Dataset::openProgressively()
+{
+    close();
+    bool ordered = false;
+    const Sql base = withoutIdOrder(sql_, &ordered);
+    beginResetModel();
+    int count = -1;
+    try {
+        if (ordered && readsInIdOrder(base))
+            count = readFirstSlice(base);
+        if (count < 0) {
+            readWhole();
+            count = storageRows_;
+        }
+    } catch (...) {
+        load_.reset();
+        discardRows();
+        endResetModel();
+        throw;
+    }
+    showRows(count);
+}
+
+// The statement without the "order by id" it ends with; *ok tells whether it ends so.
+Sql Dataset::withoutIdOrder(const Sql &sql, bool *ok)
+{
+    static const QRegularExpression idOrder(QStringLiteral("\\border\\s+by\\s+id\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString text = sql.text();
+    const QRegularExpressionMatch m = idOrder.match(text);
+    *ok = m.hasMatch();
+    if (!*ok)
+        return {};
+    QList<Bind> values;
+    for (const QVariant &v : sql.values())
+        values << Bind(v);
+    return Sql().add(text.left(m.capturedStart()), values);
+}
+
+// The rows after afterId, in id order; limit -1 for all of them.
+Sql Dataset::sliceSql(const Sql &base, qint64 afterId, int limit)
+{
+    return Sql(QStringLiteral("select * from ("))
+        .add(base)
+        .add(QStringLiteral(") where id > ? order by id limit ?"), {Bind(afterId), Bind(limit)});
+}
+
+// Whether SQLite reads the statement as one pass over this dataset's table and nothing else:
+// no sort of its own, no join or union that could list a row twice.
+bool Dataset::readsTableOnly(const Sql &sql)
+{
+    try {
+        Cursor plan(db_, Sql(QStringLiteral("EXPLAIN QUERY PLAN")).add(sql));
+        int steps = 0;
+        bool plain = false;
+        while (plan.step()) {
+            QStringList words = plan.text(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (words.value(1) == QLatin1String("TABLE"))  // older SQLite says "SCAN TABLE t"
+                words.removeAt(1);
+            plain = (words.value(0) == QLatin1String("SCAN")
+                     || words.value(0) == QLatin1String("SEARCH"))
+                    && words.value(1).compare(table_, Qt::CaseInsensitive) == 0;
+            ++steps;
+        }
+        return steps == 1 && plain;
+    } catch (const DbError &) {
+        return false;  // reading it whole reports the statement's own error
+    }
+}
+
+// Slices pay when SQLite reads the list in id order anyway, and each slice can then start at its
+// id. A plan that sorts (a date range over the date index) would sort the rest again for every
+// slice: such a list is read whole, as fast as before.
+bool Dataset::readsInIdOrder(const Sql &base)
+{
+    return readsTableOnly(sql_) && readsTableOnly(sliceSql(base, 0, 1));
+}
+
+// Reads the first rows of a progressive open. Returns the number of rows of the whole list, or
+// -1 (with nothing kept) when the statement cannot be read in slices.
+int Dataset::readFirstSlice(const Sql &base)
+{
+    Cursor cursor(db_, sliceSql(base, std::numeric_limits<qint64>::min(), FirstSliceRows));
+    setupColumns(cursor);
+    const int key = fieldIndex(QStringLiteral("id"));
+    if (key < 0 || !cursor.isKeyOf(key, table_)) {
+        discardRows();
+        return -1;
+    }
+    load_ = std::make_unique<Load>();
+    load_->base = base;
+    load_->keyColumn = key;
+    if (!readRows(cursor, FirstSliceRows, 0)) {
+        load_.reset();
+        finishColumns();
+        return storageRows_;
+    }
+    // Counted while the first slice's statement still holds its read, so the count and the rows
+    // read so far come from the same moment.
+    const qint64 total = db_.scalar(Sql(QStringLiteral("select count(*) from (")).add(base).add(
+                                        QStringLiteral(")")))
+                             .toLongLong();
+    const int count = int(std::clamp<qint64>(total, storageRows_, std::numeric_limits<int>::max()));
+    for (auto &c : columns_)
+        c->reserve(size_t(count));
+    return count;
+}
+
+// One slice after the last id read. A failure ends the reading; the caller reports it.
+void Dataset::readSlice(int limit, qint64 budgetNs)
+{
+    try {
+        Cursor cursor(db_, sliceSql(load_->base, load_->lastId, limit));
+        if (!readRows(cursor, limit < 0 ? std::numeric_limits<int>::max() : limit, budgetNs))
+            load_->ended = true;
+    } catch (const DbError &e) {
+        load_->failed = true;
+        load_->error = e.message();
+    }
+}
+
+// A row asked for before the background has brought it is read on the spot, so callers that walk
+// or export the list right after it opened see all of it. Only rows are added to the storage;
+// the list itself (count, order, current row) does not change, so this may run from a const
+// accessor, even while a view paints.
+void Dataset::fetchThrough(int storageRow) const
+{
+    auto *self = const_cast<Dataset *>(this);
+    while (load_ && !load_->ended && !load_->failed && storageRows_ <= storageRow)
+        self->readSlice(std::max(storageRow - storageRows_ + 1, OnDemandRows), 0);
+    // The end of the reading is settled from the event loop, where the list may change.
+    if (load_ && (load_->ended || load_->failed) && !loadTimer_->isActive())
+        loadTimer_->start(0);
+}
+
+void Dataset::continueLoading()
+{
+    if (!load_)
+        return;
+    if (!load_->ended && !load_->failed) {
+        if (!db_.isOpen()) {
+            loadTimer_->start(ClosedRetryMs);
+            return;
+        }
+        readSlice(-1, SliceBudgetNs);
+    }
+    if (!load_->ended && !load_->failed) {
+        loadTimer_->start(0);
+        return;
+    }
+    const QString error = finishLoad();
+    if (!error.isEmpty())
+        Messages::error(error);
+}
+
+void Dataset::fetchAll()
+{
+    if (!load_)
+        return;
+    while (!load_->ended && !load_->failed)
+        readSlice(-1, 0);
+    const QString error = finishLoad();
+    if (!error.isEmpty())
+        throw DbError(error);
+}
+
+// Ends a progressive open. The list was given the count taken when it opened; rows added or
+// removed since (by this program on its one connection) make the rows read differ from it, and
+// the list takes the rows read. Returns the error that stopped the reading, if any.
+QString Dataset::finishLoad()
+{
+    const QString error = load_->failed ? load_->error : QString();
+    load_.reset();
+    loadTimer_->stop();
+    finishColumns();
+    const int listed = int(order_.size());
+    if (storageRows_ < listed) {
+        beginRemoveRows({}, storageRows_, listed - 1);
+        order_.resize(size_t(storageRows_));
+        endRemoveRows();
+        if (current_ > storageRows_) {
+            current_ = storageRows_;
+            emit currentRowChanged(current_);
+        }
+    } else if (storageRows_ > listed) {
+        beginInsertRows({}, listed, storageRows_ - 1);
+        for (int r = listed; r < storageRows_; ++r)
+            order_.push_back(r);
+        endInsertRows();
+    }
+    emit loadFinished();
+    return error;
 }
 
 void Dataset::rebuild(const Sql &sql)
@@ -291,6 +838,11 @@ int Dataset::requireField(const QString &field) const
 
 QVariant Dataset::stored(int storageRow, int column) const
 {
+    if (storageRow >= storageRows_) {
+        fetchThrough(storageRow);
+        if (storageRow >= storageRows_)
+            return {};  // gone from the table since the list was counted
+    }
     return columns_[size_t(column)]->get(storageRow);
 }
 
@@ -346,7 +898,18 @@ QVariant Dataset::valueAt(int column) const
     return stored(storageRowOf(current_), column);
 }
 
-Decimal Dataset::decAt(int column) const { return decOf(valueAt(column)); }
+Decimal Dataset::decAt(int column) const
+{
+    // Totals walk whole lists through here: money straight from its array.
+    if (!eof() && column >= 0 && column < int(columns_.size())) {
+        const int r = storageRowOf(current_);
+        const Column &c = *columns_[size_t(column)];
+        if (r < storageRows_ && c.kind == Column::Kind::Int)
+            return c.intNull[size_t(r)] ? Decimal() : Decimal::fromRaw(c.ints[size_t(r)]);
+    }
+    return decOf(valueAt(column));
+}
+
 qint64 Dataset::integerAt(int column) const { return valueAt(column).toLongLong(); }
 
 QVariant Dataset::cell(int row, int column) const
@@ -394,6 +957,8 @@ void Dataset::post()
 {
     if (state_ == State::Browse)
         return;
+    // A row written now would come back once more with a later slice.
+    fetchAll();
     QStringList fields;
     QList<Bind> values;
     for (auto it = buffer_.cbegin(); it != buffer_.cend(); ++it) {
@@ -462,6 +1027,10 @@ void Dataset::remove()
 {
     if (!active_ || eof())
         throw DbError(QStringLiteral("没有可删除的记录"));
+    // The list changes shape below; it must be whole first.
+    fetchAll();
+    if (eof())
+        throw DbError(QStringLiteral("没有可删除的记录"));
     const int idCol = requireField(QStringLiteral("id"));
     db_.exec(Sql(QStringLiteral("delete from ") + table_ + QStringLiteral(" where id=?"),
                  {Bind(valueAt(idCol))}));
@@ -487,6 +1056,14 @@ void Dataset::setSort(const QString &sort)
     sort_ = sort.trimmed();
     if (!active_)
         return;
+    if (load_) {
+        // Sorting needs every row. A title click has nobody above it to catch a failure.
+        try {
+            fetchAll();
+        } catch (const DbError &e) {
+            Messages::error(e.message());
+        }
+    }
     const int keep = eof() ? -1 : storageRowOf(current_);
     emit layoutAboutToBeChanged();
     applySort();
@@ -510,32 +1087,62 @@ void Dataset::applySort()
         return;
     const bool desc = parts.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
     const Column &c = *columns_[size_t(col)];
-    auto less = [&](int a, int b) -> bool {
-        switch (c.kind) {
-        case Column::Kind::Int: {
-            if (c.intNull[size_t(a)] != c.intNull[size_t(b)])
-                return c.intNull[size_t(a)];
-            return c.ints[size_t(a)] < c.ints[size_t(b)];
-        }
-        case Column::Kind::Text: {
-            const quint32 ia = c.textIdx[size_t(a)], ib = c.textIdx[size_t(b)];
-            if (ia == ib)
-                return false;
-            if (ia == NullText || ib == NullText)
-                return ia == NullText;
-            return c.pool[ia] < c.pool[ib];
-        }
-        case Column::Kind::Variant:
+    if (c.kind == Column::Kind::Unknown)
+        return;
+    if (c.kind == Column::Kind::Variant) {
+        auto less = [&](int a, int b) {
             return QVariant::compare(c.vars[size_t(a)], c.vars[size_t(b)])
                    == QPartialOrdering::Less;
-        case Column::Kind::Unknown: return false;
-        }
-        return false;
+        };
+        if (desc)
+            std::stable_sort(order_.begin(), order_.end(),
+                             [&](int a, int b) { return less(b, a); });
+        else
+            std::stable_sort(order_.begin(), order_.end(), less);
+        return;
+    }
+    // Integers and texts sort by a number (a text by its place among the column's distinct
+    // texts); rows without a value come first ascending and last descending, and equal keys keep
+    // entry order.
+    struct Keyed {
+        qint64 key;
+        int row;
     };
+    std::vector<Keyed> keyed;
+    keyed.reserve(order_.size());
+    std::vector<int> nulls;
+    if (c.kind == Column::Kind::Int) {
+        for (int r : order_) {
+            if (c.intNull[size_t(r)])
+                nulls.push_back(r);
+            else
+                keyed.push_back({c.ints[size_t(r)], r});
+        }
+    } else {
+        const std::vector<quint32> &ranks = c.pool.ranks();
+        for (int r : order_) {
+            const quint32 i = c.textIdx[size_t(r)];
+            if (i == NullText)
+                nulls.push_back(r);
+            else
+                keyed.push_back({qint64(ranks[i - 1]), r});
+        }
+    }
     if (desc)
-        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return less(b, a); });
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+            return a.key != b.key ? a.key > b.key : a.row < b.row;
+        });
     else
-        std::stable_sort(order_.begin(), order_.end(), less);
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+            return a.key != b.key ? a.key < b.key : a.row < b.row;
+        });
+    auto out = order_.begin();
+    if (!desc)
+        out = std::copy(nulls.begin(), nulls.end(), out);
+    for (const Keyed &k : keyed)
+        *out++ = k.row;
+    if (desc)
+        std::copy(nulls.begin(), nulls.end(), out);
 }
 
 void Dataset::disableControls()

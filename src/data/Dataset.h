@@ -3,6 +3,12 @@
 // grids bind to it as a table model, and screens walk it, read fields by name, and write rows
 // back (append / edit / post / delete) by the table's id. Two screens on one table share one
 // Dataset, its rows and its current row.
+//
+// Lists can be long (a few years of consumption details is a million rows), so a list opens
+// progressively: the first screenful is read at once and the rest in short slices while the event
+// loop runs. Nothing outside sees the difference but the time: the row count is the whole count
+// from the start, a row that has not arrived yet is read when it is asked for, and sorting and
+// writing read the rest first.
 #include "data/Decimal.h"
 #include "data/Sql.h"
 
@@ -14,6 +20,7 @@
 #include <vector>
 
 class Db;
+class QTimer;
 
 class Dataset : public QAbstractTableModel {
     Q_OBJECT
@@ -33,6 +40,19 @@ public:
     // Reads the whole result. Throws DbError (the dataset is then closed and its controls are
     // enabled again).
     void open();
+    // open() for a list grid: reads the first rows now and the rest in slices from the event loop
+    // (see above). Only a statement over this dataset's table alone that ends with "order by id"
+    // (the table's automatic key) and that SQLite reads in id order without sorting is read in
+    // slices; each slice is its own statement that continues after the last id read, so no
+    // statement stays open between slices (a pending read would block VACUUM and closing the
+    // connection). Any other statement is read whole, as open() does. Throws DbError as open()
+    // does.
+    void openProgressively();
+    // True while rows of a progressive open are still to come.
+    bool isLoading() const { return load_ != nullptr; }
+    // Reads every row still to come, now. Throws DbError; the list then ends at the last row
+    // read.
+    void fetchAll();
     void close();
     bool isActive() const { return active_; }
     // close(), setSql(), open() with the bound controls disabled meanwhile.
@@ -92,15 +112,38 @@ signals:
     void currentRowChanged(int row);
     void controlsEnabledChanged(bool enabled);
     void activeChanged(bool active);
+    // The last row of a progressive open has arrived (or reading stopped on an error). Rows that
+    // were added to or taken from the table meanwhile have been added to or taken from the list.
+    void loadFinished();
 
 private:
     struct Column;
+    struct Load;
+    class Cursor;
     int requireField(const QString &field) const;
     QVariant stored(int storageRow, int column) const;
     void store(int storageRow, int column, const QVariant &value);
     int storageRowOf(int row) const { return order_[size_t(row)]; }
     int appendStorageRow();
     void applySort();
+
+    // Reading.
+    void setupColumns(const Cursor &cursor);
+    bool readRows(Cursor &cursor, int limit, qint64 budgetNs);
+    void readWhole();
+    void finishColumns();
+    void discardRows();
+    void showRows(int count);
+    // Progressive reading.
+    static Sql withoutIdOrder(const Sql &sql, bool *ok);
+    static Sql sliceSql(const Sql &base, qint64 afterId, int limit);
+    bool readsTableOnly(const Sql &sql);
+    bool readsInIdOrder(const Sql &base);
+    int readFirstSlice(const Sql &base);
+    void readSlice(int limit, qint64 budgetNs);
+    void fetchThrough(int storageRow) const;
+    void continueLoading();
+    QString finishLoad();
 
     Db &db_;
     QString name_;
@@ -116,4 +159,6 @@ private:
     QHash<QString, QVariant> buffer_;  // field (lower case) -> value being edited
     QString sort_;
     int disabledDepth_ = 0;
+    std::unique_ptr<Load> load_;  // set while a progressive open has rows to come
+    QTimer *loadTimer_;
 };

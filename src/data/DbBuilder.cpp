@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace DbBuilder {
@@ -12,10 +13,19 @@ namespace {
 // Marks the file as ours in the SQLite header ('YKT1').
 constexpr int applicationId = 0x594B5431;
 
-// Statements that take a file from version N-1 to N, indexed by N - 2.
+// Statements that take a file from version N to N + 1, at index N - 1 (version 1 is the first
+// delivered schema).
 const char *const migrations[] = {
-    nullptr,  // placeholder so the array is never empty; version 1 is the delivered schema
+    // 1 -> 2: checkout keeps its payment on the ticket header. Tickets settled before carry
+    // none; they are given the ticket total as card payment and amount due, which is what their
+    // un-audit gave back until now.
+    "ALTER TABLE xsglz ADD COLUMN kfk DEC4 NOT NULL DEFAULT 0;\n"
+    "ALTER TABLE xsglz ADD COLUMN xjfk DEC4 NOT NULL DEFAULT 0;\n"
+    "ALTER TABLE xsglz ADD COLUMN yse DEC4 NOT NULL DEFAULT 0;\n"
+    "UPDATE xsglz SET kfk = hjje, yse = hjje WHERE shbj = '已审核';\n",
 };
+static_assert(std::size(migrations) == schemaVersion - 1,
+              "one migration for each step up to the current schema");
 
 QString resourceText(const QString &path)
 {

@@ -70,7 +70,9 @@ QString FormDialog::twoDecimals(const QString &text)
     const int dot = text.indexOf(QLatin1Char('.'));
     if (dot < 0 || text.size() - dot - 1 <= 2)
         return text;
-    return Decimal::parseOrZero(text).format2();
+    // Only the third decimal decides the rounding; parsing all of them would round twice
+    // ("2.44449" would become 2.4445 and then 2.45).
+    return Decimal::parseOrZero(text.left(dot + 4)).format2();
 }
 
 void FormDialog::registerField(QWidget *field, const QString &caption)
@@ -138,6 +140,16 @@ void FormDialog::addHint(const QString &text)
     l->setObjectName(QStringLiteral("LabelHint"));
     l->setStyleSheet(QStringLiteral("color:#c0392b;"));
     outer_->insertWidget(0, l);
+}
+
+void FormDialog::markRequired(QWidget *field)
+{
+    if (auto *l = qobject_cast<QLabel *>(form_->labelForField(field))) {
+        const QString caption = l->text();
+        l->setTextFormat(Qt::RichText);
+        l->setText(QStringLiteral("<span style=\"color:#c0392b\">＊</span>")
+                   + caption.toHtmlEscaped());
+    }
 }
 
 void FormDialog::setButtons(const QString &mainCaption, const QString &closeCaption)

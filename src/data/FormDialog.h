@@ -36,6 +36,8 @@ protected:
     // Any other field, placed on its own row.
     void addField(const QString &caption, QWidget *field);
     void addHint(const QString &text);
+    // Marks a field as required: a red "＊" before its caption (the hint "带＊为必填项" says so).
+    void markRequired(QWidget *field);
     void setButtons(const QString &mainCaption, const QString &closeCaption);
     // Enter on this field runs the action instead of moving on (e.g. opening a picker).
     void setEnterAction(QWidget *field, std::function<bool()> action);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
@@ -146,6 +147,25 @@ CommandInfo infoOf(ListScreen::Command c)
     return {u"", QStyle::SP_CustomBase, ""};
 }
 
+// A picture drawn smaller than the others would lift its caption above theirs, so every
+// toolbar picture is centred on a square of the same size.
+QIcon toolbarIcon(const QIcon &icon)
+{
+    constexpr int side = 20;
+    const QPixmap pm = icon.pixmap(QSize(side, side));
+    const QSizeF size = pm.deviceIndependentSize();
+    if (size.width() >= side && size.height() >= side)
+        return icon;
+    const qreal ratio = pm.devicePixelRatio();
+    QPixmap square(QSize(side, side) * ratio);
+    square.setDevicePixelRatio(ratio);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawPixmap(QPointF((side - size.width()) / 2, (side - size.height()) / 2), pm);
+    painter.end();
+    return QIcon(square);
+}
+
 Decimal decOfCell(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -220,6 +240,10 @@ ListScreen::ListScreen(Dataset &dataset, const QString &caption, QWidget *parent
             grid_->selectRow(row);
     });
 
+    // Enter in the grid moves on as Tab does (see eventFilter); a screen that wants Enter for
+    // something else installs its own filter on the grid, which runs before this one.
+    grid_->installEventFilter(this);
+
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, [this] { run(Command::Close); });
@@ -239,6 +263,36 @@ void ListScreen::setColumns(const QList<GridColumn> &columns)
                 if (current.isValid())
                     ds_.setCurrentRow(current.row());
             });
+}
+
+void ListScreen::stepToNextCell()
+{
+    if (!model_ || model_->rowCount() == 0)
+        return;
+    const QModelIndex at = grid_->currentIndex();
+    int row = at.isValid() ? at.row() : 0;
+    int column = at.isValid() ? at.column() : -1;
+    do {
+        if (++column >= model_->columnCount()) {
+            column = 0;
+            ++row;
+        }
+    } while (row < model_->rowCount() && grid_->isColumnHidden(column));
+    if (row < model_->rowCount())
+        grid_->setCurrentIndex(model_->index(row, column));
+}
+
+bool ListScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            stepToNextCell();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ListScreen::setLegend(Legend legend, const QString &caption)
@@ -300,7 +354,7 @@ void ListScreen::addCommand(Command command, const QString &caption, std::functi
     b->setText(text);
     b->setToolTip(text);
     b->setAccessibleName(text);
-    b->setIcon(style()->standardIcon(info.icon));
+    b->setIcon(toolbarIcon(style()->standardIcon(info.icon)));
     b->setIconSize(QSize(20, 20));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
@@ -412,7 +466,8 @@ void ListScreen::requery(const Where &where)
         ds_.setSql(Sql(QStringLiteral("SELECT * FROM ") + ds_.table())
                        .add(where.sql())
                        .add(QStringLiteral("order by id")));
-        ds_.open();
+        // A journal can hold years of rows: the grid shows as soon as its first screenful is in.
+        ds_.openProgressively();
     } catch (...) {
         ds_.enableControls();
         throw;

@@ -45,6 +45,9 @@ public:
     // The guard of 修改, 删除, 打印: the dataset must be open and hold rows.
     bool guard(const QString &emptyMessage);
 
+    // Inner windows open at this size: room for the toolbar and a page of rows.
+    QSize sizeHint() const override { return {860, 520}; }
+
 protected:
     // Configuration, from the derived screen's constructor.
     void setColumns(const QList<GridColumn> &columns);
@@ -83,10 +86,13 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Enter in the grid moves to the next cell, after the last column to the next row.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void defaultCommand(Command command);
     void titleClicked(int section);
+    void stepToNextCell();
     void setCount(int count);
     void layoutButtons();
 

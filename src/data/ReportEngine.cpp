@@ -11,7 +11,8 @@
 namespace ReportFonts {
 
 QString listFamily() { return QStringLiteral("WenQuanYi Micro Hei"); }
-QString receiptFamily() { return QStringLiteral("AR PL UMing"); }
+// fontconfig knows AR PL UMing only by its regional names; CN is the Simplified Chinese one.
+QString receiptFamily() { return QStringLiteral("AR PL UMing CN"); }
 
 QFont font(const QString &family, double pointSize, bool bold)
 {

@@ -1,6 +1,14 @@
 #include "shell/Screens.h"
 
+#include "consumption/Uxsfx1.h"
+#include "consumption/Uxsgl1.h"
+#include "consumption/Utjxsd1.h"
 #include "finance/UNTOC1.h"
+#include "master/Ughs1.h"
+#include "master/Ukh1.h"
+#include "master/Uyg1.h"
+#include "master/Uzp1.h"
+#include "master/Usp1.h"
 #include "shell/Umain1.h"
 
 namespace Screens {
@@ -11,8 +19,17 @@ void registerAll()
     if (done)
         return;
     done = true;
+    // Inner windows: Fmain1::registerInnerWindow("Fxxx1", [](Fmain1 *) { return new Fxxx1; });
     // Menu dialogs: Fmain1::registerDialog("Fxxx1", [](Fmain1 *m) { Fxxx1 d(m); d.exec(); });
+    Fmain1::registerInnerWindow("Fghs1", [](Fmain1 *) { return new Fghs1; });
+    Fmain1::registerInnerWindow("Fkh1", [](Fmain1 *) { return new Fkh1; });
+    Fmain1::registerInnerWindow("Fyg1", [](Fmain1 *) { return new Fyg1; });
+    Fmain1::registerInnerWindow("Fzp1", [](Fmain1 *) { return new Fzp1; });
     Fmain1::registerInnerWindow("Fntoc1", [](Fmain1 *) { return new Fntoc1; });
+    Fmain1::registerInnerWindow("Fsp1", [](Fmain1 *) { return new Fsp1; });
+    Fmain1::registerInnerWindow("Ftjxsd1", [](Fmain1 *) { return new Ftjxsd1; });
+    Fmain1::registerInnerWindow("Fxsgl1", [](Fmain1 *) { return new Fxsgl1; });
+    Fmain1::registerInnerWindow("Fxsfx1", [](Fmain1 *) { return new Fxsfx1; });
 }
 
 }  // namespace Screens
