@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QTableView>
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <random>
@@ -201,27 +203,6 @@ bool generate(const QString &path, int rows)
 }
 
 // ---- helpers -------------------------------------------------------------------------------
-
-// The peak resident memory of this process image. (ru_maxrss would do, but a spawned child
-// inherits the spawning process's high-water mark across exec.)
-long peakRssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-double cpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3
-           + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
 
 struct ChildResult {
     double seconds = 0;

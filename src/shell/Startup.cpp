@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "data/DataModule.h"
+#include "data/JpegImage.h"
 #include "data/Messages.h"
 #include "data/Paths.h"
 #include "shell/Udl1.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QIcon>
+#include <QPixmap>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QThread>
@@ -30,6 +33,9 @@ void installLanguage(QApplication &app)
     if (qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
                  QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(qt);
+    const QImage icon = JpegImage::load(QStringLiteral(":/assets/about.jpg"));
+    if (!icon.isNull())
+        app.setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPointSize(10);
     app.setFont(font);

@@ -9,6 +9,7 @@
 #include "consumption/Uxsgl1.h"
 #include "data/Udc1.h"
 #include "shell/Umain1.h"
+#include "support/Modal.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -198,6 +199,15 @@ TEST_F(Browsing, ViewerStepsThroughTheListedTicketsAndStopsAtBothEnds)
     list.run(ListScreen::Command::Modify);
     EXPECT_EQ(list.viewer(), viewer);
     check({C, 3, Settled, true, false});
+
+    // "打印" previews the shown ticket's document.
+    QString preview;
+    onNextModal([&](QWidget *w) {
+        preview = w->windowTitle();
+        w->close();
+    });
+    viewer->BitBtn5->click();
+    EXPECT_EQ(preview, QStringLiteral("打印预览"));
 }
 
 // Detail rows of today: two sales and two returns.
