@@ -215,12 +215,26 @@ Fixture &fixture()
     return f;
 }
 
-// The grid showing what the keystroke left: pending layout requests, then one paint of the
-// visible rows.
+// Counts the paints of a widget, so the run can tell that each keystroke did repaint the grid.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The grid showing what the keystroke left: what the event loop does first after the key, the
+// posted layout requests and the paint of what changed (the field and the grid's rows).
 void showGrid(PickerPanel *panel)
 {
+    (void)panel;
     QCoreApplication::sendPostedEvents();
-    panel->DBGrid1->viewport()->repaint();
 }
 
 // The time this thread spent computing: the machine may be shared, and wall time then counts
@@ -242,6 +256,8 @@ void keystroke(benchmark::State &state, PickerPanel *panel, QLineEdit *field, QS
     other->clear();
     qint64 cpu = 0;
     int probeRows = -1;
+    PaintCounter counter;
+    panel->DBGrid1->viewport()->installEventFilter(&counter);
     for (auto _ : state) {
         field->setText(before);
         QElapsedTimer clock;
@@ -274,6 +290,8 @@ void keystroke(benchmark::State &state, PickerPanel *panel, QLineEdit *field, QS
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         cpu += threadCpuNs() - cpuStart;
     }
+    panel->DBGrid1->viewport()->removeEventFilter(&counter);
+    state.counters["grid_paints"] = double(counter.paints) / double(state.iterations());
     state.counters["rows"] = probeRows >= 0 ? probeRows : panel->dataset().recordCount();
     state.counters["cpu_ms"] = double(cpu) / 1e6 / double(state.iterations());
     field->clear();

@@ -73,8 +73,8 @@ PickerPanel::PickerPanel(Dataset &dataset, const PickerSpec &spec, QWidget *pare
         if (row < model_->rowCount())
             DBGrid1->selectRow(row);
     });
-    // A rebuild shows once, when it is done. The grid keeps its enabled state: the operator is
-    // typing in a search field meanwhile, and a disabled grid would not take Enter afterwards.
+    // A rebuild shows once, when it is done. The grid keeps its enabled state: disabling it
+    // while it has the focus (after a category click) would send the focus elsewhere.
     connect(&ds_, &Dataset::controlsEnabledChanged, DBGrid1,
             [this](bool on) { DBGrid1->setUpdatesEnabled(on); });
 
