@@ -80,8 +80,7 @@ void Fxsfx1::applyCostVisibility()
     for (int column : {CostColumn, ProfitColumn}) {
         grid()->setColumnHidden(column, !show);
         if (!show)
-            if (auto *panel = findChild<QLabel *>(QStringLiteral("StatusTotal%1").arg(column)))
-                panel->clear();
+            setTotalText(column, QString());
     }
 }
 

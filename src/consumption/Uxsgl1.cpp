@@ -73,10 +73,8 @@ Fxsgl1::Fxsgl1(QWidget *parent) : ListScreen(DM1().AQxsz1, QStringLiteral("会�
     setDeleteQuestion(QStringLiteral("确定要删除此单据么？\r提醒：同时删除与本单对应的明细和欠款！"));
     setReport(QStringLiteral("Fdyxsgl1"), QStringLiteral("会员消费表"));
 
-    if (auto *menu = findChild<QMenu *>()) {
-        QAction *a = menu->addAction(QStringLiteral("反审核"));
-        connect(a, &QAction::triggered, this, [this] { run(Command::Extra); });
-    }
+    QAction *unaudit = popupMenu()->addAction(QStringLiteral("反审核"));
+    connect(unaudit, &QAction::triggered, this, [this] { run(Command::Extra); });
     openList = this;
 }
 

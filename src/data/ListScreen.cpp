@@ -85,6 +85,7 @@ public:
         return l ? l->text() : QString();
     }
     const QMap<int, QLabel *> &totals() const { return totals_; }
+    QLabel *note() const { return note_; }
 
 protected:
     void resizeEvent(QResizeEvent *) override { place(); }
@@ -498,6 +499,8 @@ void ListScreen::refreshStatusFromRows()
 
 void ListScreen::setCount(int count) { status_->setCount(count); }
 QString ListScreen::countText() const { return status_->count(); }
+QLabel *ListScreen::noteLabel() const { return status_->note(); }
+void ListScreen::setTotalText(int column, const QString &text) { status_->setTotal(column, text); }
 
 QString ListScreen::totalText(const QString &field) const
 {

@@ -31,6 +31,12 @@ public:
     QTableView *grid() const { return grid_; }
     QToolButton *button(Command command) const { return buttons_.value(command); }
     QLabel *legendCaption() const { return legendText_; }
+    // The grid's pop-up menu: screens add their own commands after "删除".
+    QMenu *popupMenu() const { return popup_; }
+    // The status bar's right-hand panel (the default-selection note on record lists).
+    QLabel *noteLabel() const;
+    // Overwrites the total shown under a grid column (e.g. blanks one hidden from the operator).
+    void setTotalText(int column, const QString &text);
 
     // Re-reads the list with these conditions: the totals statement first (lists with totals),
     // then "SELECT * FROM <table>", the conditions and "order by id". Updates the status bar.

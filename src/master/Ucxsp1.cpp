@@ -55,11 +55,9 @@ void Fcxsp1::mainAction()
     QueryDialog::mainAction();
     if (!stockMode() || result() != QDialog::Accepted || pricesShown())
         return;
-    // The base keeps its total panels to itself; the inventory's value total is found by the
-    // grid column it stands under.
+    // The inventory's value total stands under its grid column.
     const QList<GridColumn> &columns = list().model()->columns();
     for (int i = 0; i < columns.size(); ++i)
         if (columns.at(i).field == QLatin1String("kcje"))
-            if (auto *panel = list().findChild<QLabel *>(QStringLiteral("StatusTotal%1").arg(i)))
-                panel->clear();
+            list().setTotalText(i, QString());
 }

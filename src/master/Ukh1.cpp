@@ -55,13 +55,9 @@ Fkh1::Fkh1(QWidget *parent) : ListScreen(DM1().AQkh1, QStringLiteral("会员资�
     setDeleteQuestion(QStringLiteral("确定要删除此会员么？"));
     setReport(QStringLiteral("Fdykh1"));
 
-    // The list base has no panel of its own for a total beside a count: the balance goes into
-    // the status bar's last panel, and the state actions into the grid's pop-up menu.
-    balance_ = findChild<QLabel *>(QStringLiteral("StatusPanelNote"));
-    if (!balance_) {
-        balance_ = new QLabel(this);
-        balance_->hide();
-    }
+    // A master list has no total panel beside its count: the balance goes into the status
+    // bar's right-hand panel, and the state actions into the grid's pop-up menu.
+    balance_ = noteLabel();
     balance_->setText(QStringLiteral("0"));
     balance_->setToolTip(QStringLiteral("卡内余额"));
     balance_->setAccessibleName(QStringLiteral("卡内余额"));
@@ -70,11 +66,9 @@ Fkh1::Fkh1(QWidget *parent) : ListScreen(DM1().AQkh1, QStringLiteral("会员资�
     connect(actUnusable, &QAction::triggered, this, [this] { markCard(unusable); });
     connect(actUsable, &QAction::triggered, this,
             [this] { markCard(QStringLiteral("可用")); });
-    if (auto *popup = findChild<QMenu *>()) {
-        popup->addSeparator();
-        popup->addAction(actUnusable);
-        popup->addAction(actUsable);
-    }
+    popupMenu()->addSeparator();
+    popupMenu()->addAction(actUnusable);
+    popupMenu()->addAction(actUsable);
 }
 
 QString Fkh1::balanceText() const { return balance_->text(); }

@@ -98,13 +98,8 @@ Fsp1::Fsp1(QWidget *parent) : ListScreen(DM1().AQsp1, QStringLiteral("商品资�
     connect(BitBtnPicture, &QToolButton::clicked, this, &Fsp1::viewPictures);
 
     // The flag commands join "删除" in the grid's pop-up menu.
-    if (auto *popup = findChild<QMenu *>(QString(), Qt::FindDirectChildrenOnly)) {
-        N2 = popup->addAction(QStringLiteral("改标记：不打折"));
-        N3 = popup->addAction(QStringLiteral("改标记：打折"));
-    } else {
-        N2 = new QAction(QStringLiteral("改标记：不打折"), this);
-        N3 = new QAction(QStringLiteral("改标记：打折"), this);
-    }
+    N2 = popupMenu()->addAction(QStringLiteral("改标记：不打折"));
+    N3 = popupMenu()->addAction(QStringLiteral("改标记：打折"));
     connect(N2, &QAction::triggered, this, &Fsp1::markNoDiscount);
     connect(N3, &QAction::triggered, this, &Fsp1::markDiscount);
 
