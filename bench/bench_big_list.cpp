@@ -143,11 +143,7 @@ bool generate(const QString &path, int rows)
     static const char *const remarks[] = {"会员消费", "老顾客介绍", "团购", "退货", "节日活动"};
 
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *ins = nullptr;
-    sqlite3_prepare_v2(h,
-                       "insert into xsfx (dh, rq, hybm, hymc, jsr, bz, lb, txm, ppgg, dw, sl, jg, "
-                       "je, cbjg, cbje, maoli) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &ins, nullptr);
+    DetailWriter writer(h);
     const QDate start(2021, 1, 1);
     const int days = int(start.daysTo(QDate(2023, 12, 31))) + 1;
     const int tickets = std::max(1, rows / 5);
@@ -178,25 +174,17 @@ bool generate(const QString &path, int rows)
                                                   : QByteArray();
             const QByteArray *texts[] = {&dh, &rq, &hybm, &hymc, &jsr, &bz,
                                          &g.lb, &g.txm, &g.ppgg, &g.dw};
-            for (int i = 0; i < 10; ++i)
-                sqlite3_bind_text(ins, i + 1, texts[i]->constData(), int(texts[i]->size()),
-                                  SQLITE_STATIC);
             const qint64 money[] = {qty * 10000,        priceCents * 100, amountCents * 100,
                                     g.costCents * 100, costCents * 100,
                                     (amountCents - costCents) * 100};
-            for (int i = 0; i < 6; ++i)
-                sqlite3_bind_int64(ins, 11 + i, money[i]);
-            if (sqlite3_step(ins) != SQLITE_DONE) {
-                std::fprintf(stderr, "insert failed: %s\n", sqlite3_errmsg(h));
-                sqlite3_finalize(ins);
+            if (!writer.write(texts, money)) {
                 sqlite3_close(h);
                 return false;
             }
-            sqlite3_reset(ins);
         }
         ++ticket;
     }
-    sqlite3_finalize(ins);
+    writer.finish();
     const bool ok = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(h);
     return ok;

@@ -50,11 +50,7 @@ bool generate(const QString &path, int rows)
         return false;
     std::mt19937 rng(20140113);
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *ins = nullptr;
-    sqlite3_prepare_v2(h,
-                       "insert into xsfx (dh, rq, hybm, hymc, jsr, bz, lb, txm, ppgg, dw, sl, jg, "
-                       "je, cbjg, cbje, maoli) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &ins, nullptr);
+    DetailWriter writer(h);
     const QDate start(2021, 1, 1);
     const int days = 3 * 365;
     int written = 0, ticket = 0;
@@ -80,24 +76,16 @@ bool generate(const QString &path, int rows)
             const qint64 price = 1500 + qint64(item) * 97;  // cents
             const qint64 cost = service ? 0 : price / 2;
             const QByteArray *texts[] = {&dh, &rq, &hybm, &hymc, &jsr, &bz, &lb, &txm, &ppgg, &dw};
-            for (int i = 0; i < 10; ++i)
-                sqlite3_bind_text(ins, i + 1, texts[i]->constData(), int(texts[i]->size()),
-                                  SQLITE_STATIC);
             const qint64 money[] = {qty * 10000,      price * 100,        qty * price * 100,
                                     cost * 100,       qty * cost * 100,   qty * (price - cost) * 100};
-            for (int i = 0; i < 6; ++i)
-                sqlite3_bind_int64(ins, 11 + i, money[i]);
-            if (sqlite3_step(ins) != SQLITE_DONE) {
-                std::fprintf(stderr, "insert failed: %s\n", sqlite3_errmsg(h));
-                sqlite3_finalize(ins);
+            if (!writer.write(texts, money)) {
                 sqlite3_close(h);
                 return false;
             }
-            sqlite3_reset(ins);
         }
         ++ticket;
     }
-    sqlite3_finalize(ins);
+    writer.finish();
     const bool ok = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(h);
     return ok;

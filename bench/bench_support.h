@@ -25,3 +25,47 @@ inline double cpuMs()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3
            + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
+
+#include <cstdio>
+#include <sqlite3.h>
+
+// Writes consumption detail rows (xsfx) through one prepared statement, for the generators of
+// the benchmark databases. Texts in column order dh, rq, hybm, hymc, jsr, bz, lb, txm, ppgg, dw;
+// money and quantities as DEC4 integers sl, jg, je, cbjg, cbje, maoli.
+class DetailWriter {
+public:
+    explicit DetailWriter(sqlite3 *h) : h_(h)
+    {
+        sqlite3_prepare_v2(h_,
+                           "insert into xsfx (dh, rq, hybm, hymc, jsr, bz, lb, txm, ppgg, dw, sl, "
+                           "jg, je, cbjg, cbje, maoli) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                           -1, &ins_, nullptr);
+    }
+    ~DetailWriter() { finish(); }
+    // Releases the statement; the connection can only be committed and closed after this.
+    void finish()
+    {
+        sqlite3_finalize(ins_);
+        ins_ = nullptr;
+    }
+    DetailWriter(const DetailWriter &) = delete;
+    DetailWriter &operator=(const DetailWriter &) = delete;
+
+    bool write(const QByteArray *const (&texts)[10], const qint64 (&money)[6])
+    {
+        for (int i = 0; i < 10; ++i)
+            sqlite3_bind_text(ins_, i + 1, texts[i]->constData(), int(texts[i]->size()),
+                              SQLITE_STATIC);
+        for (int i = 0; i < 6; ++i)
+            sqlite3_bind_int64(ins_, 11 + i, money[i]);
+        const bool ok = sqlite3_step(ins_) == SQLITE_DONE;
+        if (!ok)
+            std::fprintf(stderr, "insert failed: %s\n", sqlite3_errmsg(h_));
+        sqlite3_reset(ins_);
+        return ok;
+    }
+
+private:
+    sqlite3 *h_;
+    sqlite3_stmt *ins_ = nullptr;
+};
