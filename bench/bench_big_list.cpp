@@ -13,7 +13,7 @@
 #include "data/Dataset.h"
 #include "data/Db.h"
 #include "data/DbBuilder.h"
-#include "data/GridModel.h"
+#include "widgets/GridModel.h"
 
 #include <QApplication>
 #include <QDir>

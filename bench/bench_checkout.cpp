@@ -10,9 +10,9 @@
 // The files are made on first use (default <temp>/ykt_bench_checkout.mdb and
 // <temp>/ykt_bench_checkout_small.mdb) and kept for later runs; the tickets a run adds are
 // removed at its start. Target: checkout under 30 ms.
-#include "consumption/ticket_numbering.h"
-#include "consumption/ticket_posting.h"
-#include "consumption/ticket_pricing.h"
+#include "logic/consumption/ticket_numbering.h"
+#include "logic/consumption/ticket_posting.h"
+#include "logic/consumption/ticket_pricing.h"
 #include "data/Clock.h"
 #include "data/Db.h"
 #include "data/DbBuilder.h"

@@ -8,8 +8,8 @@
 // The file is made on first use (default: <temp>/ykt_bench_details_<rows>.mdb) and kept. Peak
 // memory comes from a fresh child process (its own VmHWM), so the benchmark's earlier iterations
 // do not inflate it. The machine may be shared: compare the CPU figures when wall times are noisy.
-#include "consumption/Ucxxsfx1.h"
-#include "consumption/Uxsfx1.h"
+#include "screens/consumption/Ucxxsfx1.h"
+#include "screens/consumption/Uxsfx1.h"
 #include "data/DataModule.h"
 #include "data/DbBuilder.h"
 

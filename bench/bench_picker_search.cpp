@@ -12,11 +12,11 @@
 // field is set back to between keystrokes).
 #include "data/DataModule.h"
 #include "data/DbBuilder.h"
-#include "master/GoodsCategoryTree.h"
-#include "master/GoodsSearchPanel.h"
-#include "master/PickTarget.h"
-#include "master/Ukh2.h"
-#include "master/Usp2.h"
+#include "screens/master/GoodsCategoryTree.h"
+#include "screens/master/GoodsSearchPanel.h"
+#include "widgets/PickTarget.h"
+#include "screens/master/Ukh2.h"
+#include "screens/master/Usp2.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,6 @@
 #include "data/Messages.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QtDebug>
 
 namespace Messages {
 namespace {
@@ -12,32 +11,10 @@ Handler &handler()
     return h;
 }
 
-Answer showBox(Kind kind, const QString &caption, const QString &text, Buttons buttons,
-               QWidget *parent)
+Presenter &presenter()
 {
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
-    box.setWindowTitle(caption);
-    box.setText(text);
-    switch (kind) {
-    case Kind::Info: box.setIcon(QMessageBox::Information); break;
-    case Kind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Kind::Error: box.setIcon(QMessageBox::Critical); break;
-    case Kind::Question: box.setIcon(QMessageBox::Question); break;
-    }
-    switch (buttons) {
-    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case Buttons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    }
-    switch (box.exec()) {
-    case QMessageBox::Ok: return Answer::Ok;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return Answer::Cancel;
-    }
+    static Presenter p;
+    return p;
 }
 
 }  // namespace
@@ -47,7 +24,13 @@ Answer show(Kind kind, const QString &caption, const QString &text, Buttons butt
 {
     if (handler())
         return handler()(kind, caption, text, buttons);
-    return showBox(kind, caption, text, buttons, parent);
+    if (presenter())
+        return presenter()(kind, caption, text, buttons, parent);
+    // No screen to show it on (a tool without windows): say it on the console and answer the
+    // cautious way, so nothing is done on a question nobody saw.
+    qWarning().noquote() << caption << text;
+    return kind == Kind::Question ? (buttons == Buttons::YesNo ? Answer::No : Answer::Cancel)
+                                  : Answer::Ok;
 }
 
 void info(const QString &text, QWidget *parent)
@@ -72,6 +55,8 @@ bool ask(const QString &text, Buttons buttons, QWidget *parent)
 }
 
 void setHandler(Handler h) { handler() = std::move(h); }
+
+void setPresenter(Presenter p) { presenter() = std::move(p); }
 
 Recorder::Recorder()
 {

@@ -29,6 +29,11 @@ Answer show(Kind kind, const QString &caption, const QString &text, Buttons butt
 using Handler = std::function<Answer(Kind, const QString &caption, const QString &text, Buttons)>;
 void setHandler(Handler handler);  // an empty handler restores the real message boxes
 
+// The real message boxes; the widget layer installs them at start-up (MessageBoxes::install).
+using Presenter = std::function<Answer(Kind, const QString &caption, const QString &text, Buttons,
+                                       QWidget *parent)>;
+void setPresenter(Presenter presenter);
+
 // A test replacement: records every message and answers questions from a queue
 // (OK/Yes by default when the queue is empty).
 class Recorder {

@@ -2,7 +2,7 @@
 
 #include "reports/receipt_font.h"
 
-#include "finance/capitals.h"
+#include "logic/finance/capitals.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -10,8 +10,8 @@
 //
 // A ticket with more lines than a page holds goes on over further pages, each headed the same
 // and numbered; the last page always keeps at least one line above the totals.
-#include "consumption/receipt_data.h"
-#include "data/ReportEngine.h"
+#include "logic/receipts/receipt_data.h"
+#include "widgets/ReportEngine.h"
 
 #include <QList>
 

@@ -10,8 +10,8 @@
 //                             积分, the two footer lines
 //
 // A band is never split: a line or the summary that does not fit goes on to the next page.
-#include "consumption/receipt_data.h"
-#include "data/ReportEngine.h"
+#include "logic/receipts/receipt_data.h"
+#include "widgets/ReportEngine.h"
 
 #include <QList>
 

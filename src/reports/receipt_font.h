@@ -2,7 +2,7 @@
 // The Song face of receipts and documents. fontconfig lists the installed AR PL UMing only under
 // its regional names ("AR PL UMing CN", "... TW"), so the Simplified Chinese one stands behind
 // the shared receipt family: without it the text falls back to a sans face.
-#include "data/ReportEngine.h"
+#include "widgets/ReportEngine.h"
 
 #include <QFont>
 

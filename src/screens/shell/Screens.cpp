@@ -1,0 +1,35 @@
+#include "screens/shell/Screens.h"
+
+#include "screens/consumption/Uxsfx1.h"
+#include "screens/consumption/Uxsgl1.h"
+#include "screens/consumption/Utjxsd1.h"
+#include "screens/finance/UNTOC1.h"
+#include "screens/master/Ughs1.h"
+#include "screens/master/Ukh1.h"
+#include "screens/master/Uyg1.h"
+#include "screens/master/Uzp1.h"
+#include "screens/master/Usp1.h"
+#include "screens/shell/Umain1.h"
+
+namespace Screens {
+
+void registerAll()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Inner windows: Fmain1::registerInnerWindow("Fxxx1", [](Fmain1 *) { return new Fxxx1; });
+    // Menu dialogs: Fmain1::registerDialog("Fxxx1", [](Fmain1 *m) { Fxxx1 d(m); d.exec(); });
+    Fmain1::registerInnerWindow("Fghs1", [](Fmain1 *) { return new Fghs1; });
+    Fmain1::registerInnerWindow("Fkh1", [](Fmain1 *) { return new Fkh1; });
+    Fmain1::registerInnerWindow("Fyg1", [](Fmain1 *) { return new Fyg1; });
+    Fmain1::registerInnerWindow("Fzp1", [](Fmain1 *) { return new Fzp1; });
+    Fmain1::registerInnerWindow("Fntoc1", [](Fmain1 *) { return new Fntoc1; });
+    Fmain1::registerInnerWindow("Fsp1", [](Fmain1 *) { return new Fsp1; });
+    Fmain1::registerInnerWindow("Ftjxsd1", [](Fmain1 *) { return new Ftjxsd1; });
+    Fmain1::registerInnerWindow("Fxsgl1", [](Fmain1 *) { return new Fxsgl1; });
+    Fmain1::registerInnerWindow("Fxsfx1", [](Fmain1 *) { return new Fxsfx1; });
+}
+
+}  // namespace Screens

@@ -1,0 +1,540 @@
+#include "widgets/ListScreen.h"
+
+#include "data/DataModule.h"
+#include "data/Messages.h"
+#include "widgets/ReportCatalog.h"
+#include "widgets/ReportList.h"
+#include "widgets/UPreview1.h"
+#include "widgets/Udc1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The status bar of a list: a count, or "总计" with one total under each summed grid column and
+// the note naming the default selection at the right.
+class TotalsBar : public QWidget {
+public:
+    TotalsBar(QTableView *grid, QWidget *parent) : QWidget(parent), grid_(grid)
+    {
+        setObjectName(QStringLiteral("StatusBar1"));
+        setFixedHeight(fontMetrics().height() + 10);
+        first_ = panel(QStringLiteral("StatusPanel0"));
+        second_ = panel(QStringLiteral("StatusPanel1"));
+        note_ = panel(QStringLiteral("StatusPanelNote"));
+        note_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this] { place(); });
+        connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+    }
+
+    QLabel *panel(const QString &name)
+    {
+        auto *l = new QLabel(this);
+        l->setObjectName(name);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        l->setIndent(4);
+        return l;
+    }
+
+    void setMaster(const QString &caption)
+    {
+        first_->setText(caption);
+        second_->setText(QStringLiteral("0"));
+        place();
+    }
+
+    void setRecords(const QList<int> &totalColumns, const QString &note)
+    {
+        first_->setText(QStringLiteral("总计"));
+        second_->clear();
+        for (int column : totalColumns) {
+            QLabel *l = panel(QStringLiteral("StatusTotal%1").arg(column));
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->setText(QStringLiteral("0"));
+            totals_.insert(column, l);
+        }
+        note_->setText(note);
+        place();
+    }
+
+    void setCount(int n) { second_->setText(QString::number(n)); }
+    QString count() const { return second_->text(); }
+    void setTotal(int column, const QString &text)
+    {
+        if (QLabel *l = totals_.value(column))
+            l->setText(text);
+    }
+    QString total(int column) const
+    {
+        QLabel *l = totals_.value(column);
+        return l ? l->text() : QString();
+    }
+    const QMap<int, QLabel *> &totals() const { return totals_; }
+    QLabel *note() const { return note_; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(); }
+
+private:
+    void place()
+    {
+        const int h = height();
+        const int offset = grid_->verticalHeader()->isVisible() ? grid_->verticalHeader()->width()
+                                                                : 0;
+        if (totals_.isEmpty()) {
+            first_->setGeometry(0, 0, 110, h);
+            second_->setGeometry(110, 0, 140, h);
+            note_->setGeometry(250, 0, std::max(0, width() - 250), h);
+            return;
+        }
+        first_->setGeometry(0, 0, offset + 40, h);
+        second_->setGeometry(offset + 40, 0, 0, h);
+        int right = offset + 40;
+        for (auto it = totals_.cbegin(); it != totals_.cend(); ++it) {
+            QHeaderView *header = grid_->horizontalHeader();
+            const int x = offset + header->sectionViewportPosition(it.key()) + grid_->frameWidth();
+            const int w = header->sectionSize(it.key());
+            it.value()->setGeometry(x, 0, w, h);
+            it.value()->setVisible(!header->isSectionHidden(it.key()) && x >= offset);
+            right = std::max(right, x + w);
+        }
+        note_->setGeometry(right, 0, std::max(0, width() - right), h);
+    }
+
+    QTableView *grid_;
+    QLabel *first_;
+    QLabel *second_;
+    QLabel *note_;
+    QMap<int, QLabel *> totals_;
+};
+
+namespace {
+
+struct CommandInfo {
+    const char16_t *caption;
+    QStyle::StandardPixmap icon;
+    const char *objectName;
+};
+
+CommandInfo infoOf(ListScreen::Command c)
+{
+    switch (c) {
+    case ListScreen::Command::Extra: return {u"", QStyle::SP_FileDialogStart, "BitBtnExtra"};
+    case ListScreen::Command::Add: return {u"新增", QStyle::SP_FileDialogNewFolder, "BitBtnAdd"};
+    case ListScreen::Command::Modify:
+        return {u"修改", QStyle::SP_FileDialogDetailedView, "BitBtnModify"};
+    case ListScreen::Command::Delete: return {u"删除", QStyle::SP_TrashIcon, "BitBtnDelete"};
+    case ListScreen::Command::Query:
+        return {u"查询", QStyle::SP_FileDialogContentsView, "BitBtnQuery"};
+    case ListScreen::Command::Print: return {u"打印", QStyle::SP_DialogSaveButton, "BitBtnPrint"};
+    case ListScreen::Command::Export: return {u"导出", QStyle::SP_ArrowForward, "BitBtnExport"};
+    case ListScreen::Command::Close: return {u"关闭", QStyle::SP_DialogCloseButton, "BitBtnClose"};
+    }
+    return {u"", QStyle::SP_CustomBase, ""};
+}
+
+// A picture drawn smaller than the others would lift its caption above theirs, so every
+// toolbar picture is centred on a square of the same size.
+QIcon toolbarIcon(const QIcon &icon)
+{
+    constexpr int side = 20;
+    const QPixmap pm = icon.pixmap(QSize(side, side));
+    const QSizeF size = pm.deviceIndependentSize();
+    if (size.width() >= side && size.height() >= side)
+        return icon;
+    const qreal ratio = pm.devicePixelRatio();
+    QPixmap square(QSize(side, side) * ratio);
+    square.setDevicePixelRatio(ratio);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawPixmap(QPointF((side - size.width()) / 2, (side - size.height()) / 2), pm);
+    painter.end();
+    return QIcon(square);
+}
+
+Decimal decOfCell(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    return v.typeId() == QMetaType::LongLong ? Decimal::fromRaw(v.toLongLong())
+                                              : Decimal::parseOrZero(v.toString());
+}
+
+}  // namespace
+
+ListScreen::ListScreen(Dataset &dataset, const QString &caption, QWidget *parent)
+    : QWidget(parent), ds_(dataset)
+{
+    setWindowTitle(caption);
+    resize(860, 520);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setAutoFillBackground(true);
+    toolbar_ = new QHBoxLayout(bar);
+    toolbar_->setContentsMargins(6, 2, 6, 2);
+    toolbar_->setSpacing(2);
+    legendBox_ = new QLabel(bar);
+    legendBox_->setObjectName(QStringLiteral("Shape1"));
+    legendBox_->setFixedSize(28, 14);
+    legendBox_->hide();
+    legendText_ = new QLabel(bar);
+    legendText_->setObjectName(QStringLiteral("Label1"));
+    toolbar_->addWidget(legendBox_);
+    toolbar_->addWidget(legendText_);
+    toolbar_->addStretch(1);
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setAccessibleName(caption);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setAlternatingRowColors(false);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->verticalHeader()->setFixedWidth(14);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->horizontalHeader()->setSectionsClickable(true);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &ListScreen::titleClicked);
+    connect(grid_, &QTableView::doubleClicked, this, [this] { run(Command::Modify); });
+
+    popup_ = new QMenu(this);
+    QAction *del = popup_->addAction(QStringLiteral("删除"));
+    connect(del, &QAction::triggered, this, [this] { run(Command::Delete); });
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { popup_->exec(grid_->viewport()->mapToGlobal(pos)); });
+
+    status_ = new TotalsBar(grid_, this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(status_);
+
+    // While the dataset is rebuilt or walked the grid is not repainted row by row.
+    connect(&ds_, &Dataset::controlsEnabledChanged, grid_, [this](bool on) {
+        grid_->setUpdatesEnabled(on);
+        grid_->setEnabled(on);
+    });
+    connect(&ds_, &Dataset::currentRowChanged, grid_, [this](int row) {
+        if (model_ && row < model_->rowCount())
+            grid_->selectRow(row);
+    });
+
+    // Enter in the grid moves on as Tab does (see eventFilter); a screen that wants Enter for
+    // something else installs its own filter on the grid, which runs before this one.
+    grid_->installEventFilter(this);
+
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, [this] { run(Command::Close); });
+}
+
+ListScreen::~ListScreen() = default;
+
+void ListScreen::setColumns(const QList<GridColumn> &columns)
+{
+    delete model_;
+    model_ = new GridModel(ds_, columns, this);
+    grid_->setModel(model_);
+    for (int i = 0; i < columns.size(); ++i)
+        grid_->setColumnWidth(i, columns.at(i).width);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    ds_.setCurrentRow(current.row());
+            });
+}
+
+void ListScreen::stepToNextCell()
+{
+    if (!model_ || model_->rowCount() == 0)
+        return;
+    const QModelIndex at = grid_->currentIndex();
+    int row = at.isValid() ? at.row() : 0;
+    int column = at.isValid() ? at.column() : -1;
+    do {
+        if (++column >= model_->columnCount()) {
+            column = 0;
+            ++row;
+        }
+    } while (row < model_->rowCount() && grid_->isColumnHidden(column));
+    if (row < model_->rowCount())
+        grid_->setCurrentIndex(model_->index(row, column));
+}
+
+bool ListScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            stepToNextCell();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ListScreen::setLegend(Legend legend, const QString &caption)
+{
+    legendText_->setText(caption);
+    legendBox_->setVisible(legend != Legend::None);
+    const QColor c = legend == Legend::RedText ? QColor(Qt::red) : GridModel::lightGreen;
+    legendBox_->setStyleSheet(QStringLiteral("background:%1; border:1px solid #808080;")
+                                  .arg(c.name()));
+}
+
+void ListScreen::setRedText(GridModel::RowTest test) { model_->setRedText(std::move(test)); }
+
+void ListScreen::setGreenBackground(GridModel::RowTest test)
+{
+    model_->setGreenBackground(std::move(test));
+}
+
+void ListScreen::setCountCaption(const QString &caption)
+{
+    countCaption_ = caption;
+    status_->setMaster(caption);
+}
+
+void ListScreen::setTotals(const QString &sumsSelect, const QString &note)
+{
+    sumsSelect_ = sumsSelect;
+    note_ = note;
+    QList<int> columns;
+    for (int i = 0; i < model_->columns().size(); ++i)
+        if (model_->columns().at(i).total)
+            columns << i;
+    status_->setRecords(columns, note);
+}
+
+void ListScreen::setEmptyMessages(const QString &modify, const QString &remove,
+                                  const QString &print)
+{
+    if (!modify.isEmpty())
+        modifyEmpty_ = modify;
+    if (!remove.isEmpty())
+        deleteEmpty_ = remove;
+    if (!print.isEmpty())
+        printEmpty_ = print;
+}
+
+void ListScreen::setReport(const QString &module, const QString &name)
+{
+    reportModule_ = module;
+    reportName_ = name;
+}
+
+void ListScreen::addCommand(Command command, const QString &caption, std::function<void()> handler)
+{
+    const CommandInfo info = infoOf(command);
+    auto *b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(info.objectName));
+    const QString text = caption.isEmpty() ? QString::fromUtf16(info.caption) : caption;
+    b->setText(text);
+    b->setToolTip(text);
+    b->setAccessibleName(text);
+    b->setIcon(toolbarIcon(style()->standardIcon(info.icon)));
+    b->setIconSize(QSize(20, 20));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setMinimumWidth(52);
+    buttons_.insert(command, b);
+    if (handler)
+        handlers_.insert(command, std::move(handler));
+    connect(b, &QToolButton::clicked, this, [this, command] { run(command); });
+    layoutButtons();
+}
+
+void ListScreen::layoutButtons()
+{
+    // Remove and re-add in place order after the stretch.
+    for (QToolButton *b : std::as_const(buttons_))
+        toolbar_->removeWidget(b);
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
+        toolbar_->addWidget(it.value());
+}
+
+void ListScreen::run(Command command)
+{
+    try {
+        if (handlers_.contains(command))
+            handlers_.value(command)();
+        else
+            defaultCommand(command);
+    } catch (const DbError &e) {
+        Messages::error(e.message(), this);
+    }
+}
+
+bool ListScreen::guard(const QString &emptyMessage)
+{
+    if (!ds_.isActive()) {
+        Messages::warning(QStringLiteral("数据表未打开，请先查询！"), this);
+        return false;
+    }
+    if (ds_.isEmpty()) {
+        Messages::warning(emptyMessage, this);
+        return false;
+    }
+    return true;
+}
+
+void ListScreen::defaultCommand(Command command)
+{
+    switch (command) {
+    case Command::Extra: extraCommand(); break;
+    case Command::Add: addRecord(); break;
+    case Command::Modify:
+        if (guard(modifyEmpty_))
+            modifyRecord();
+        break;
+    case Command::Delete:
+        if (!guard(deleteEmpty_) || !canDelete())
+            return;
+        if (!Messages::ask(deleteQuestion_, Messages::Buttons::OkCancel, this))
+            return;
+        deleteCurrent();
+        refreshStatusFromRows();
+        break;
+    case Command::Query: queryRecords(); break;
+    case Command::Print:
+        if (guard(printEmpty_))
+            printRecords();
+        break;
+    case Command::Export:
+        if (!ds_.isActive()) {
+            Messages::warning(QStringLiteral("数据表未打开，请先查询！"), this);
+            return;
+        }
+        Udc1::ExportGrid(model_, Udc1::columnsOf(grid_), this);
+        break;
+    case Command::Close:
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+        else
+            close();
+        break;
+    }
+}
+
+void ListScreen::deleteCurrent() { ds_.remove(); }
+
+void ListScreen::printRecords()
+{
+    if (reportModule_.isEmpty())
+        return;
+    ListReport report = listReport(reportModule_, reportName_);
+    report.heading = DM1().shop().text(QStringLiteral("mcdy"));
+    report.bind(&ds_);
+    for (auto it = status_->totals().cbegin(); it != status_->totals().cend(); ++it)
+        report.setTotal(model_->columns().at(it.key()).field, it.value()->text());
+    FdyPreview1::preview(ListReportLayout(report), this);
+}
+
+void ListScreen::requery(const Where &where)
+{
+    ds_.disableControls();
+    try {
+        if (!sumsSelect_.isEmpty()) {
+            ds_.setSql(Sql(sumsSelect_).add(where.sql()));
+            ds_.open();
+            int i = 0;
+            for (auto it = status_->totals().cbegin(); it != status_->totals().cend(); ++it, ++i)
+                it.value()->setText(ds_.decAt(i).plain());
+        }
+        ds_.setSql(Sql(QStringLiteral("SELECT * FROM ") + ds_.table())
+                       .add(where.sql())
+                       .add(QStringLiteral("order by id")));
+        // A journal can hold years of rows: the grid shows as soon as its first screenful is in.
+        ds_.openProgressively();
+    } catch (...) {
+        ds_.enableControls();
+        throw;
+    }
+    ds_.enableControls();
+    if (!countCaption_.isEmpty())
+        setCount(ds_.recordCount());
+    if (ds_.recordCount() > 0)
+        grid_->selectRow(0);
+}
+
+void ListScreen::refreshStatusFromRows()
+{
+    if (!countCaption_.isEmpty()) {
+        setCount(ds_.recordCount());
+        return;
+    }
+    ds_.disableControls();
+    for (auto it = status_->totals().cbegin(); it != status_->totals().cend(); ++it) {
+        const int field = ds_.fieldIndex(model_->columns().at(it.key()).field);
+        Decimal sum;
+        for (int r = 0; r < ds_.recordCount(); ++r)
+            sum += decOfCell(ds_.cell(r, field));
+        it.value()->setText(sum.plain());
+    }
+    ds_.enableControls();
+}
+
+void ListScreen::setCount(int count) { status_->setCount(count); }
+QString ListScreen::countText() const { return status_->count(); }
+QLabel *ListScreen::noteLabel() const { return status_->note(); }
+void ListScreen::setTotalText(int column, const QString &text) { status_->setTotal(column, text); }
+
+QString ListScreen::totalText(const QString &field) const
+{
+    for (int i = 0; i < model_->columns().size(); ++i)
+        if (model_->columns().at(i).field == field)
+            return status_->total(i);
+    return {};
+}
+
+void ListScreen::titleClicked(int section)
+{
+    if (!ds_.isActive() || section < 0 || section >= model_->columns().size())
+        return;
+    const QString field = model_->columns().at(section).field;
+    const QString ascending = field + QStringLiteral(" ASC");
+    ds_.setSort(ds_.sort() != ascending ? ascending : field + QStringLiteral(" DESC"));
+    model_->setSortedColumn(section);
+}
+
+void ListScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    try {
+        requery(defaultWhere_ ? defaultWhere_() : Where());
+    } catch (const DbError &e) {
+        Messages::error(e.message(), this);
+    }
+}
+
+void ListScreen::closeEvent(QCloseEvent *event)
+{
+    ds_.close();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The base of every list screen: an inner window with the command toolbar, the legend, a
+// read-only grid over a shared dataset, and a status bar with the count or the totals. A screen
+// derives from it and only declares its table, columns, statements, totals and commands.
+#include "widgets/GridModel.h"
+#include "data/Sql.h"
+
+#include <QMap>
+#include <QWidget>
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QTableView;
+class QToolButton;
+class TotalsBar;
+
+class ListScreen : public QWidget {
+    Q_OBJECT
+public:
+    // Toolbar places, from left to right (they stand at the right end of the toolbar).
+    enum class Command { Extra, Add, Modify, Delete, Query, Print, Export, Close };
+    enum class Legend { None, RedText, GreenBackground };
+
+    ListScreen(Dataset &dataset, const QString &caption, QWidget *parent = nullptr);
+    ~ListScreen() override;
+
+    Dataset &dataset() const { return ds_; }
+    GridModel *model() const { return model_; }
+    QTableView *grid() const { return grid_; }
+    QToolButton *button(Command command) const { return buttons_.value(command); }
+    QLabel *legendCaption() const { return legendText_; }
+    // The grid's pop-up menu: screens add their own commands after "删除".
+    QMenu *popupMenu() const { return popup_; }
+    // The status bar's right-hand panel (the default-selection note on record lists).
+    QLabel *noteLabel() const;
+    // Overwrites the total shown under a grid column (e.g. blanks one hidden from the operator).
+    void setTotalText(int column, const QString &text);
+
+    // Re-reads the list with these conditions: the totals statement first (lists with totals),
+    // then "SELECT * FROM <table>", the conditions and "order by id". Updates the status bar.
+    // Throws DbError; the grid is enabled again in any case.
+    void requery(const Where &where);
+    // Runs a command as its button would.
+    void run(Command command);
+    // The status texts.
+    QString countText() const;
+    QString totalText(const QString &field) const;
+
+    // The guard of 修改, 删除, 打印: the dataset must be open and hold rows.
+    bool guard(const QString &emptyMessage);
+
+    // Inner windows open at this size: room for the toolbar and a page of rows.
+    QSize sizeHint() const override { return {860, 520}; }
+
+protected:
+    // Configuration, from the derived screen's constructor.
+    void setColumns(const QList<GridColumn> &columns);
+    void setLegend(Legend legend, const QString &caption);
+    void setRedText(GridModel::RowTest test);
+    void setGreenBackground(GridModel::RowTest test);
+    // A master list: "<caption>" and the row count in the status bar.
+    void setCountCaption(const QString &caption);
+    // A list of records: the sums statement ("SELECT sum(se),sum(ze) FROM szfx"), whose
+    // columns fill the total columns in order, and the note naming the default selection.
+    void setTotals(const QString &sumsSelect, const QString &note);
+    // The conditions of the list when it first shows (none: the whole table).
+    void setDefaultWhere(std::function<Where()> where) { defaultWhere_ = std::move(where); }
+    void addCommand(Command command, const QString &caption = {},
+                    std::function<void()> handler = {});
+    void setEmptyMessages(const QString &modify, const QString &remove, const QString &print);
+    void setDeleteQuestion(const QString &question) { deleteQuestion_ = question; }
+    // The printed list report of this screen (a report module name, e.g. "Fdyghs1").
+    void setReport(const QString &module, const QString &name = {});
+
+    // Commands a screen fills in.
+    virtual void addRecord() {}
+    virtual void modifyRecord() {}
+    virtual void queryRecords() {}
+    virtual void importRecords() {}
+    virtual void extraCommand() {}
+    // Protected rows: show the screen's own warning and return false.
+    virtual bool canDelete() { return true; }
+    // Deletes the current row (screens with dependent rows delete those too).
+    virtual void deleteCurrent();
+    // Prints the list report through the preview window.
+    virtual void printRecords();
+
+    // After a deletion: the count, or the totals summed over the rows.
+    void refreshStatusFromRows();
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // Enter in the grid moves to the next cell, after the last column to the next row.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void defaultCommand(Command command);
+    void titleClicked(int section);
+    void stepToNextCell();
+    void setCount(int count);
+    void layoutButtons();
+
+    Dataset &ds_;
+    GridModel *model_ = nullptr;
+    QTableView *grid_;
+    QHBoxLayout *toolbar_;
+    QLabel *legendBox_;
+    QLabel *legendText_;
+    TotalsBar *status_;
+    QMenu *popup_;
+    QMap<Command, QToolButton *> buttons_;
+    QMap<Command, std::function<void()>> handlers_;
+    QString countCaption_;
+    QString sumsSelect_;
+    QString note_;
+    std::function<Where()> defaultWhere_;
+    QString modifyEmpty_ = QStringLiteral("没有数据可修改，请先查询！");
+    QString deleteEmpty_ = QStringLiteral("没有数据可删除，请先查询！");
+    QString printEmpty_ = QStringLiteral("没有数据可打印，请先查询！");
+    QString deleteQuestion_ = QStringLiteral("确定要删除么？");
+    QString reportModule_;
+    QString reportName_;
+    bool shown_ = false;
+};

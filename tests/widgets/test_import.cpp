@@ -1,0 +1,418 @@
+// Importing master data from workbooks: what lands in the tables, the rows that are skipped,
+// imports that must leave the table as it was, and the import dialog driven through its controls.
+#include "support/Modal.h"
+#include "support/TestDb.h"
+
+#include "data/Desktop.h"
+#include "widgets/ListScreen.h"
+#include "logic/import/MasterImport.h"
+#include "data/Messages.h"
+#include "widgets/Udr1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using MasterImport::Status;
+using Kind = Messages::Kind;
+
+QString sourceDir() { return QStringLiteral(YKT_TESTS_DIR) + QStringLiteral("/widgets"); }
+QString fixture(const QString &name) { return sourceDir() + QStringLiteral("/../support/fixtures/") + name; }
+QString shippedTemplate(const QString &name)
+{
+    return QDir(sourceDir() + QStringLiteral("/../../assets/数据导入模版")).filePath(name);
+}
+
+const MasterImport::Target &target(const char *mark)
+{
+    const MasterImport::Target *t = MasterImport::target(QString::fromLatin1(mark));
+    EXPECT_NE(t, nullptr) << mark;
+    return *t;
+}
+
+qint64 rowCount(Db &db, const QString &table)
+{
+    return db.scalar(Sql(QStringLiteral("SELECT count(*) FROM ") + table)).toLongLong();
+}
+
+QStringList texts(Db &db, const QString &select)
+{
+    QStringList out;
+    Statement st(db, Sql(select));
+    while (st.next())
+        out.append(st.text(0));
+    return out;
+}
+
+// One row of a table as field -> text (DEC4 columns as their scaled integers).
+QMap<QString, QString> row(Db &db, const QString &table, const QString &where, const Bind &value)
+{
+    QMap<QString, QString> out;
+    Statement st(db, Sql(QStringLiteral("SELECT * FROM %1 WHERE %2=?").arg(table, where), {value}));
+    if (st.next()) {
+        for (int i = 0; i < st.columnCount(); ++i)
+            out.insert(st.columnName(i), st.text(i));
+    }
+    return out;
+}
+
+// A master list as the supplier, member and goods screens set it up: a count in the status bar.
+class MasterList : public ListScreen {
+public:
+    explicit MasterList(Dataset &ds) : ListScreen(ds, QStringLiteral("资料"))
+    {
+        setColumns({{QStringLiteral("序号"), QStringLiteral("id")}});
+        setCountCaption(QStringLiteral("数："));
+    }
+};
+
+// Runs the list's 导入 command; `act` drives the dialog while it is up. A dialog that is still
+// open afterwards is cancelled.
+void importThroughDialog(ListScreen &list, const QString &mark, std::function<void(Fdr1 *)> act)
+{
+    bool shown = false;
+    onNextModal([&shown, act](QWidget *w) {
+        shown = true;
+        auto *dialog = qobject_cast<Fdr1 *>(w);
+        EXPECT_NE(dialog, nullptr);
+        if (dialog)
+            act(dialog);
+        if (w->isVisible())
+            QTest::mouseClick(dialog ? static_cast<QWidget *>(dialog->BitBtn2) : w, Qt::LeftButton);
+    });
+    Udr1::showImport(list, mark);
+    EXPECT_TRUE(shown);
+}
+
+void chooseSource(Fdr1 *dialog, const QString &path)
+{
+    dialog->Edit2->clear();
+    QTest::keyClicks(dialog->Edit2, path);
+}
+
+struct ChooserReset {
+    ~ChooserReset() { Fdr1::setFileChooser({}); }
+};
+struct OpenerReset {
+    ~OpenerReset() { Desktop::setOpener({}); }
+};
+
+}  // namespace
+
+// The mapping of each mark against the shipped template and the database: every heading is in
+// the template, every field is a column of the table, and exactly the DEC4 columns are parsed as
+// numbers (a number stored as text would break every sum over the column).
+TEST(MasterImport, MappingsFitTheShippedTemplatesAndTheTables)
+{
+    TestDb t;
+    const struct {
+        const char *mark, *table, *caption, *templateName;
+    } cases[] = {
+        {"ghs", "ghs", "导入厂商资料", "厂商资料.xls"},
+        {"kh", "kh", "导入会员资料", "会员资料.xls"},
+        {"sp", "sp", "导入商品资料", "商品资料.xls"},
+        {"zp", "zp", "导入赠品资料", "赠品资料.xls"},
+    };
+    ASSERT_EQ(MasterImport::targets().size(), 4);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mark);
+        const MasterImport::Target &tg = target(c.mark);
+        EXPECT_EQ(tg.table, QString::fromUtf8(c.table));
+        EXPECT_EQ(tg.caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(tg.templateName, QString::fromUtf8(c.templateName));
+
+        QMap<QString, QString> declared;
+        Statement st(t.db(), Sql("SELECT name, type FROM pragma_table_info(?)", {tg.table}));
+        while (st.next())
+            declared.insert(st.text(0), st.text(1));
+        QStringList dec4;
+        for (auto it = declared.cbegin(); it != declared.cend(); ++it) {
+            if (it.value() == "DEC4")
+                dec4.append(it.key());
+        }
+        QStringList numbers;
+        for (const MasterImport::Column &col : tg.columns) {
+            EXPECT_TRUE(declared.contains(col.field)) << col.field.toStdString();
+            if (col.number)
+                numbers.append(col.field);
+        }
+        numbers.sort();
+        EXPECT_EQ(numbers, dec4);
+
+        const auto r = MasterImport::importWorkbook(t.db(), tg, shippedTemplate(tg.templateName));
+        EXPECT_EQ(r.status, Status::Imported) << r.detail.toStdString();
+        EXPECT_EQ(r.inserted, 0);
+    }
+}
+
+TEST(MasterImport, MemberWithATakenCardIsSkippedAndTheOthersAdded)
+{
+    TestDb t;
+    const auto r = MasterImport::importWorkbook(t.db(), target("kh"), fixture("import-members.xls"));
+    ASSERT_EQ(r.status, Status::Imported) << r.detail.toStdString();
+    EXPECT_EQ(r.inserted, 2);
+    EXPECT_EQ(r.skipped, 1);
+    EXPECT_EQ(texts(t.db(), "SELECT bm FROM kh ORDER BY id"), QStringList({"0", "1001", "1002"}));
+    EXPECT_EQ(row(t.db(), "kh", "bm", "0").value("mc"), "无卡顾客");
+
+    // Numbers (also typed as text) parsed to decimals, an empty number cell 0, texts as they are.
+    const auto first = row(t.db(), "kh", "bm", "1001");
+    EXPECT_EQ(first.value("mc"), "王小姐");
+    EXPECT_EQ(first.value("zk"), "8000");
+    EXPECT_EQ(first.value("ye"), "1005000");
+    EXPECT_EQ(first.value("zxf"), "0");
+    EXPECT_EQ(first.value("zjf"), "120000");
+    EXPECT_EQ(first.value("csrq"), "19900101");
+    EXPECT_EQ(first.value("kkrq"), "2013-12-31");
+    EXPECT_EQ(first.value("bz"), "");
+    const auto second = row(t.db(), "kh", "bm", "1002");
+    EXPECT_EQ(second.value("zk"), "9000");
+    EXPECT_EQ(second.value("ye"), "500000");
+    EXPECT_EQ(second.value("ztbj"), "不可用");
+    EXPECT_EQ(second.value("lxdh"), "");
+}
+
+TEST(MasterImport, GoodsImportedTwiceAreAddedTwice)
+{
+    TestDb t;
+    const qint64 before = rowCount(t.db(), "sp");
+    for (int round = 0; round < 2; ++round) {
+        const auto r = MasterImport::importWorkbook(t.db(), target("sp"), fixture("import-goods.xls"));
+        ASSERT_EQ(r.status, Status::Imported) << r.detail.toStdString();
+        EXPECT_EQ(r.inserted, 2);
+    }
+    EXPECT_EQ(rowCount(t.db(), "sp"), before + 4);
+    EXPECT_EQ(texts(t.db(), "SELECT txm FROM sp WHERE ppgg='洗发水 500ml'"), QStringList({"00123", "00123"}));
+
+    // The sheet's columns stand in another order than the template's: found by heading.
+    const auto shampoo = row(t.db(), "sp", "txm", "00123");
+    EXPECT_EQ(shampoo.value("lb"), "洗护类");
+    EXPECT_EQ(shampoo.value("dw"), "瓶");
+    EXPECT_EQ(shampoo.value("jj"), "200000");
+    EXPECT_EQ(shampoo.value("xj"), "355000");
+    EXPECT_EQ(shampoo.value("kcje"), "2400000");
+    EXPECT_EQ(shampoo.value("jet"), "500");
+    EXPECT_EQ(shampoo.value("ms"), "去屑");
+    EXPECT_EQ(shampoo.value("ztbj"), "打折");
+    const auto haircut = row(t.db(), "sp", "txm", "F001");
+    EXPECT_EQ(haircut.value("jj"), "0");
+    EXPECT_EQ(haircut.value("kcsl"), "0");
+}
+
+TEST(MasterImport, AFailureAnywhereLeavesTheTableAsItWas)
+{
+    TestDb t;
+    const struct {
+        const char *mark, *file;
+        Status status;
+    } cases[] = {
+        {"sp", "import-goods-bad-price.xls", Status::BadNumber},
+        {"ghs", "first-sheet-not-sheet1.xls", Status::UnreadableSource},
+        {"ghs", "no-such-workbook.xls", Status::UnreadableSource},
+        {"sp", "import-suppliers.xls", Status::MissingHeading},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const MasterImport::Target &tg = target(c.mark);
+        const qint64 before = rowCount(t.db(), tg.table);
+        const auto r = MasterImport::importWorkbook(t.db(), tg, fixture(c.file));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_FALSE(r.detail.isEmpty());
+        EXPECT_EQ(rowCount(t.db(), tg.table), before);
+    }
+
+    // A database error on the second row takes back the first.
+    t.db().exec(Sql("CREATE TEMP TRIGGER refuse BEFORE INSERT ON ghs WHEN NEW.mc='乙厂' "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const auto r = MasterImport::importWorkbook(t.db(), target("ghs"), fixture("import-suppliers.xls"));
+    EXPECT_EQ(r.status, Status::DatabaseError);
+    EXPECT_EQ(rowCount(t.db(), "ghs"), 0);
+}
+
+TEST(ImportDialog, SupplierWorkbookImportedTwiceAddsEachNameOnce)
+{
+    TestDb t;
+    Messages::Recorder rec;
+    MasterList list(t.dm->AQghs1);
+    // The list shows a selection; after the import it shows the whole table.
+    list.requery(Where().like("mc", "没有这家"));
+    ASSERT_EQ(list.dataset().recordCount(), 0);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        rec.clear();
+        importThroughDialog(list, "ghs", [](Fdr1 *d) {
+            chooseSource(d, fixture("import-suppliers.xls"));
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+            EXPECT_FALSE(d->isVisible());
+        });
+        ASSERT_EQ(rec.entries().size(), 1);
+        EXPECT_EQ(rec.entries().first().kind, Kind::Info);
+        EXPECT_EQ(rec.entries().first().text, "批量导入成功!");
+        // A second row with the same name and a row without a name are left out.
+        EXPECT_EQ(texts(t.db(), "SELECT mc FROM ghs ORDER BY id"), QStringList({"甲厂", "乙厂"}));
+        EXPECT_EQ(list.dataset().recordCount(), 2);
+        EXPECT_EQ(list.countText(), "2");
+    }
+    const auto first = row(t.db(), "ghs", "mc", "甲厂");
+    EXPECT_EQ(first.value("lxr"), "张三");
+    EXPECT_EQ(first.value("yb"), "100000");
+    EXPECT_EQ(first.value("yhzh"), "6222020200112233445");
+    EXPECT_EQ(first.value("bz"), "老客户's");
+    EXPECT_EQ(first.value("lxcz"), "");
+}
+
+TEST(ImportDialog, BadPriceReportsFailureInsertsNothingAndStaysOpen)
+{
+    TestDb t;
+    Messages::Recorder rec;
+    MasterList list(t.dm->AQsp1);
+    list.requery(Where());
+    const qint64 before = rowCount(t.db(), "sp");
+
+    importThroughDialog(list, "sp", [&](Fdr1 *d) {
+        chooseSource(d, fixture("import-goods-bad-price.xls"));
+        QTest::keyClick(d->Edit2, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(rec.texts(), QStringList({"批量导入失败!"}));
+        ASSERT_FALSE(rec.entries().isEmpty());
+        EXPECT_EQ(rec.entries().first().caption, "警告");
+        EXPECT_EQ(rec.entries().first().kind, Kind::Warning);
+    });
+    EXPECT_EQ(rowCount(t.db(), "sp"), before);
+    EXPECT_EQ(list.countText(), QString::number(before));
+}
+
+TEST(ImportDialog, SheetNotNamedSheet1Fails)
+{
+    TestDb t;
+    Messages::Recorder rec;
+    Fdr1 dialog("ghs");
+    dialog.show();
+    chooseSource(&dialog, fixture("first-sheet-not-sheet1.xls"));
+    dialog.BitBtn1->click();
+    EXPECT_EQ(rec.texts(), QStringList({"批量导入失败!"}));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(rowCount(t.db(), "ghs"), 0);
+}
+
+TEST(ImportDialog, EmptySourceIsRefusedAndEnterThereChoosesAFile)
+{
+    TestDb t;
+    Messages::Recorder rec;
+    ChooserReset reset;
+    QString offeredDir;
+    Fdr1::setFileChooser([&](QWidget *, const QString &dir) {
+        offeredDir = dir;
+        return fixture("import-goods.xls");
+    });
+    Fdr1 dialog("sp");
+    dialog.show();
+    QTest::keyClicks(dialog.Edit2, "   ");
+
+    dialog.BitBtn1->click();
+    ASSERT_EQ(rec.entries().size(), 1);
+    EXPECT_EQ(rec.entries().first().text, "导入源文件不可为空！");
+    EXPECT_EQ(rec.entries().first().caption, "提示");
+    EXPECT_EQ(rec.entries().first().kind, Kind::Info);
+    EXPECT_TRUE(dialog.isVisible());
+
+    // Enter in the blank source field browses; once it holds a file, Enter imports.
+    QTest::keyClick(dialog.Edit2, Qt::Key_Return);
+    EXPECT_FALSE(offeredDir.isEmpty());
+    EXPECT_EQ(QDir::fromNativeSeparators(dialog.Edit2->text()), fixture("import-goods.xls"));
+    EXPECT_EQ(rec.entries().size(), 1);
+    QTest::keyClick(dialog.Edit2, Qt::Key_Return);
+    EXPECT_EQ(rec.last(), "批量导入成功!");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(ImportDialog, ShowsTheTemplateOfItsTableAndOpensIt)
+{
+    TestDb t;
+    OpenerReset reset;
+    QList<std::pair<Desktop::Target, QString>> opened;
+    Desktop::setOpener([&](Desktop::Target what, const QString &path) {
+        opened.append({what, path});
+        return true;
+    });
+    const struct {
+        const char *mark, *caption, *file;
+    } cases[] = {
+        {"ghs", "导入厂商资料", "厂商资料.xls"},
+        {"kh", "导入会员资料", "会员资料.xls"},
+        {"sp", "导入商品资料", "商品资料.xls"},
+        {"zp", "导入赠品资料", "赠品资料.xls"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mark);
+        opened.clear();
+        Fdr1 dialog(c.mark);
+        const QString path = Paths::programDir() + "/数据导入模版/" + QString::fromUtf8(c.file);
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(dialog.ST->text(), QString::fromLatin1(c.mark));
+        EXPECT_TRUE(dialog.ST->isHidden());
+        EXPECT_EQ(QDir::fromNativeSeparators(dialog.Edit1->text()), path);
+        EXPECT_TRUE(dialog.Edit1->isReadOnly());
+        EXPECT_EQ(dialog.SpeedButton1->accessibleName(), "打开模版");
+        EXPECT_EQ(dialog.SpeedButton2->accessibleName(), "选择文件");
+        dialog.show();
+        EXPECT_TRUE(dialog.Edit2->text().isEmpty());
+        QTest::mouseClick(dialog.SpeedButton1, Qt::LeftButton);
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened.first().first, Desktop::Target::File);
+        EXPECT_EQ(opened.first().second, path);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST(ImportDialog, ClosedListIsRefusedWithoutTheDialog)
+{
+    TestDb t;
+    Messages::Recorder rec;
+    MasterList list(t.dm->AQkh1);
+    ASSERT_FALSE(list.dataset().isActive());
+    QObject scope;
+    bool dialogShown = false;
+    QTimer::singleShot(0, &scope, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            w->close();
+        }
+    });
+    Udr1::showImport(list, "kh");
+    EXPECT_FALSE(dialogShown);
+    ASSERT_EQ(rec.entries().size(), 1);
+    EXPECT_EQ(rec.entries().first().text, "数据表未打开，请先查询！");
+    EXPECT_EQ(rec.entries().first().caption, "警告");
+    EXPECT_FALSE(list.dataset().isActive());
+}
+
+TEST(ImportDialog, LostDatabaseFileReportsTheConnection)
+{
+    TestDb t;
+    Messages::Recorder rec;
+    Fdr1 dialog("ghs");
+    dialog.show();
+    t.db().close();
+    const QString file = Paths::databaseFile();
+    ASSERT_TRUE(QFile::rename(file, file + ".away"));
+    chooseSource(&dialog, fixture("import-suppliers.xls"));
+    dialog.BitBtn1->click();
+    EXPECT_EQ(rec.texts(), QStringList({"连接ACCESS失败!"}));
+    EXPECT_EQ(rec.entries().first().caption, "警告");
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_TRUE(QFile::rename(file + ".away", file));
+    EXPECT_EQ(rowCount(t.db(), "ghs"), 0);
+}
