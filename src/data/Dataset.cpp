@@ -2,6 +2,7 @@
 
 #include "data/Db.h"
 #include "data/Messages.h"
+#include "data/TextOrder.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -155,25 +156,15 @@ public:
         return t;
     }
 
-    // Each entry's place in the order the grid sorts texts in (QString order); equal texts
-    // share a place.
+    // Each entry's place in the order the grid sorts texts in (TextOrder: names in pinyin
+    // order); equal texts share a place.
     const std::vector<quint32> &ranks() const
     {
         if (ranks_.size() == size())
             return ranks_;
         for (quint32 e = 0; e < size(); ++e)
             text(e);
-        std::vector<quint32> byText(size());
-        std::iota(byText.begin(), byText.end(), 0u);
-        std::sort(byText.begin(), byText.end(),
-                  [this](quint32 a, quint32 b) { return texts_[a] < texts_[b]; });
-        ranks_.assign(size(), 0);
-        quint32 rank = 0;
-        for (size_t i = 0; i < byText.size(); ++i) {
-            if (i > 0 && texts_[byText[i]] != texts_[byText[i - 1]])
-                ++rank;
-            ranks_[byText[i]] = rank;
-        }
+        ranks_ = TextOrder::ranks(texts_);
         return ranks_;
     }
 

@@ -6,6 +6,62 @@
 
 const QColor GridModel::lightGreen = QColor(225, 255, 225);
 
+namespace {
+
+// The number in a cell; false for a cell without one.
+bool numberOf(const Dataset &ds, int row, const QString &field, Decimal &out)
+{
+    const int column = ds.fieldIndex(field);
+    if (column < 0)
+        return false;
+    const QVariant v = ds.cell(row, column);
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::LongLong) {
+        out = Decimal::fromRaw(v.toLongLong());
+        return true;
+    }
+    const std::optional<Decimal> d = Decimal::parse(v.toString());
+    if (!d)
+        return false;
+    out = *d;
+    return true;
+}
+
+}  // namespace
+
+GridModel::RowTest GridModel::textIs(const QString &field, const QString &text)
+{
+    return [field, text](const Dataset &ds, int row) {
+        const int column = ds.fieldIndex(field);
+        return column >= 0 && ds.cellText(row, column) == text;
+    };
+}
+
+GridModel::RowTest GridModel::numberBelow(const QString &field, Decimal limit)
+{
+    return [field, limit](const Dataset &ds, int row) {
+        Decimal d;
+        return numberOf(ds, row, field, d) && d < limit;
+    };
+}
+
+GridModel::RowTest GridModel::numberAtMost(const QString &field, Decimal limit)
+{
+    return [field, limit](const Dataset &ds, int row) {
+        Decimal d;
+        return numberOf(ds, row, field, d) && d <= limit;
+    };
+}
+
+GridModel::RowTest GridModel::numberAbove(const QString &field, Decimal limit)
+{
+    return [field, limit](const Dataset &ds, int row) {
+        Decimal d;
+        return numberOf(ds, row, field, d) && limit < d;
+    };
+}
+
 GridModel::GridModel(Dataset &dataset, QList<GridColumn> columns, QObject *parent)
     : QAbstractTableModel(parent), ds_(dataset), columns_(std::move(columns))
 {

@@ -41,6 +41,13 @@ public:
 
     static const QColor lightGreen;
 
+    // The usual colouring rules: a text column holding exactly `text`; a number column below,
+    // or at most, `limit` (rows without a value never match).
+    static RowTest textIs(const QString &field, const QString &text);
+    static RowTest numberBelow(const QString &field, Decimal limit = {});
+    static RowTest numberAtMost(const QString &field, Decimal limit = {});
+    static RowTest numberAbove(const QString &field, Decimal limit = {});
+
 private:
     void resolveFields();
 

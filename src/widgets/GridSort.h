@@ -1,8 +1,8 @@
 #pragma once
-// Sorting a grid by a click on a column title, for grids that are not list screens (pickers,
-// small lists): the first click on a column sorts ascending, the next one descending, then
-// ascending again; another column starts ascending. The rows already read are sorted in memory
-// (no new query) and the clicked title turns bold; rebuilding the list drops the sort.
+// Sorting a grid by a click on a column title (DataGrid): the first click on a column sorts
+// ascending, the next one descending, then ascending again; another column starts ascending. The
+// rows already read are sorted in memory (no new query; texts in pinyin order, numbers by value)
+// and the clicked title turns bold; rebuilding the list drops the sort.
 class GridModel;
 
 namespace GridSort {

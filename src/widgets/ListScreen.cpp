@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/Messages.h"
+#include "widgets/ColumnSets.h"
 #include "widgets/ReportCatalog.h"
 #include "widgets/ReportList.h"
 #include "widgets/UPreview1.h"
@@ -189,38 +190,18 @@ ListScreen::ListScreen(Dataset &dataset, const QString &caption, QWidget *parent
     toolbar_ = new QHBoxLayout(bar);
     toolbar_->setContentsMargins(6, 2, 6, 2);
     toolbar_->setSpacing(2);
-    legendBox_ = new QLabel(bar);
-    legendBox_->setObjectName(QStringLiteral("Shape1"));
-    legendBox_->setFixedSize(28, 14);
-    legendBox_->hide();
-    legendText_ = new QLabel(bar);
-    legendText_->setObjectName(QStringLiteral("Label1"));
-    toolbar_->addWidget(legendBox_);
-    toolbar_->addWidget(legendText_);
+    grid_ = new DataGrid(ds_, this);
+    grid_->setAccessibleName(caption);
+    // Enter moves on as Tab does; a double-click is 修改 (or the screen's command in its place).
+    grid_->setEnterAction(DataGrid::Enter::NextCell);
+    connect(grid_, &DataGrid::activated, this, [this] { run(Command::Modify); });
+    GridLegend *legend = grid_->legend();
+    legend->setParent(bar);
+    toolbar_->addWidget(legend);
     toolbar_->addStretch(1);
 
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setAccessibleName(caption);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setAlternatingRowColors(false);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->verticalHeader()->setFixedWidth(14);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->horizontalHeader()->setSectionsClickable(true);
-    grid_->horizontalHeader()->setHighlightSections(false);
-    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &ListScreen::titleClicked);
-    connect(grid_, &QTableView::doubleClicked, this, [this] { run(Command::Modify); });
-
-    popup_ = new QMenu(this);
-    QAction *del = popup_->addAction(QStringLiteral("删除"));
+    QAction *del = grid_->popupMenu()->addAction(QStringLiteral("删除"));
     connect(del, &QAction::triggered, this, [this] { run(Command::Delete); });
-    connect(grid_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { popup_->exec(grid_->viewport()->mapToGlobal(pos)); });
 
     status_ = new TotalsBar(grid_, this);
 
@@ -231,19 +212,9 @@ ListScreen::ListScreen(Dataset &dataset, const QString &caption, QWidget *parent
     layout->addWidget(grid_, 1);
     layout->addWidget(status_);
 
-    // While the dataset is rebuilt or walked the grid is not repainted row by row.
-    connect(&ds_, &Dataset::controlsEnabledChanged, grid_, [this](bool on) {
-        grid_->setUpdatesEnabled(on);
-        grid_->setEnabled(on);
-    });
-    connect(&ds_, &Dataset::currentRowChanged, grid_, [this](int row) {
-        if (model_ && row < model_->rowCount())
-            grid_->selectRow(row);
-    });
-
-    // Enter in the grid moves on as Tab does (see eventFilter); a screen that wants Enter for
-    // something else installs its own filter on the grid, which runs before this one.
-    grid_->installEventFilter(this);
+    // While the dataset is rebuilt or walked the grid takes no input (the grid itself stops
+    // repainting).
+    connect(&ds_, &Dataset::controlsEnabledChanged, grid_, [this](bool on) { grid_->setEnabled(on); });
 
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
@@ -254,62 +225,26 @@ ListScreen::~ListScreen() = default;
 
 void ListScreen::setColumns(const QList<GridColumn> &columns)
 {
-    delete model_;
-    model_ = new GridModel(ds_, columns, this);
-    grid_->setModel(model_);
-    for (int i = 0; i < columns.size(); ++i)
-        grid_->setColumnWidth(i, columns.at(i).width);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    ds_.setCurrentRow(current.row());
-            });
+    grid_->setColumns(columns);
+    model_ = grid_->gridModel();
 }
 
-void ListScreen::stepToNextCell()
+void ListScreen::useTableColumns()
 {
-    if (!model_ || model_->rowCount() == 0)
-        return;
-    const QModelIndex at = grid_->currentIndex();
-    int row = at.isValid() ? at.row() : 0;
-    int column = at.isValid() ? at.column() : -1;
-    do {
-        if (++column >= model_->columnCount()) {
-            column = 0;
-            ++row;
-        }
-    } while (row < model_->rowCount() && grid_->isColumnHidden(column));
-    if (row < model_->rowCount())
-        grid_->setCurrentIndex(model_->index(row, column));
-}
-
-bool ListScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            stepToNextCell();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    setColumns(ColumnSets::of(ds_.table()));
+    ColumnSets::colour(*grid_, ds_.table());
 }
 
 void ListScreen::setLegend(Legend legend, const QString &caption)
 {
-    legendText_->setText(caption);
-    legendBox_->setVisible(legend != Legend::None);
-    const QColor c = legend == Legend::RedText ? QColor(Qt::red) : GridModel::lightGreen;
-    legendBox_->setStyleSheet(QStringLiteral("background:%1; border:1px solid #808080;")
-                                  .arg(c.name()));
+    grid_->legend()->set(legend, caption);
 }
 
-void ListScreen::setRedText(GridModel::RowTest test) { model_->setRedText(std::move(test)); }
+void ListScreen::setRedText(GridModel::RowTest test) { grid_->setRedText(std::move(test)); }
 
 void ListScreen::setGreenBackground(GridModel::RowTest test)
 {
-    model_->setGreenBackground(std::move(test));
+    grid_->setGreenBackground(std::move(test));
 }
 
 void ListScreen::setCountCaption(const QString &caption)
@@ -413,10 +348,8 @@ void ListScreen::defaultCommand(Command command)
     case Command::Delete:
         if (!guard(deleteEmpty_) || !canDelete())
             return;
-        if (!Messages::ask(deleteQuestion_, Messages::Buttons::OkCancel, this))
-            return;
-        deleteCurrent();
-        refreshStatusFromRows();
+        if (grid_->deleteCurrent(deleteQuestion_, [this] { deleteCurrent(); }))
+            refreshStatusFromRows();
         break;
     case Command::Query: queryRecords(); break;
     case Command::Print:
@@ -508,16 +441,6 @@ QString ListScreen::totalText(const QString &field) const
         if (model_->columns().at(i).field == field)
             return status_->total(i);
     return {};
-}
-
-void ListScreen::titleClicked(int section)
-{
-    if (!ds_.isActive() || section < 0 || section >= model_->columns().size())
-        return;
-    const QString field = model_->columns().at(section).field;
-    const QString ascending = field + QStringLiteral(" ASC");
-    ds_.setSort(ds_.sort() != ascending ? ascending : field + QStringLiteral(" DESC"));
-    model_->setSortedColumn(section);
 }
 
 void ListScreen::showEvent(QShowEvent *event)

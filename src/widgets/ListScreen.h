@@ -2,7 +2,7 @@
 // The base of every list screen: an inner window with the command toolbar, the legend, a
 // read-only grid over a shared dataset, and a status bar with the count or the totals. A screen
 // derives from it and only declares its table, columns, statements, totals and commands.
-#include "widgets/GridModel.h"
+#include "widgets/DataGrid.h"
 #include "data/Sql.h"
 
 #include <QMap>
@@ -12,7 +12,6 @@
 class QHBoxLayout;
 class QLabel;
 class QMenu;
-class QTableView;
 class QToolButton;
 class TotalsBar;
 
@@ -21,18 +20,18 @@ class ListScreen : public QWidget {
 public:
     // Toolbar places, from left to right (they stand at the right end of the toolbar).
     enum class Command { Extra, Add, Modify, Delete, Query, Print, Export, Close };
-    enum class Legend { None, RedText, GreenBackground };
+    using Legend = GridLegend::Kind;
 
     ListScreen(Dataset &dataset, const QString &caption, QWidget *parent = nullptr);
     ~ListScreen() override;
 
     Dataset &dataset() const { return ds_; }
     GridModel *model() const { return model_; }
-    QTableView *grid() const { return grid_; }
+    DataGrid *grid() const { return grid_; }
     QToolButton *button(Command command) const { return buttons_.value(command); }
-    QLabel *legendCaption() const { return legendText_; }
+    QLabel *legendCaption() const { return grid_->legend()->caption(); }
     // The grid's pop-up menu: screens add their own commands after "删除".
-    QMenu *popupMenu() const { return popup_; }
+    QMenu *popupMenu() const { return grid_->popupMenu(); }
     // The status bar's right-hand panel (the default-selection note on record lists).
     QLabel *noteLabel() const;
     // Overwrites the total shown under a grid column (e.g. blanks one hidden from the operator).
@@ -57,6 +56,8 @@ public:
 protected:
     // Configuration, from the derived screen's constructor.
     void setColumns(const QList<GridColumn> &columns);
+    // The columns of the dataset's table (ColumnSets) with the table's colouring and legend.
+    void useTableColumns();
     void setLegend(Legend legend, const QString &caption);
     void setRedText(GridModel::RowTest test);
     void setGreenBackground(GridModel::RowTest test);
@@ -92,24 +93,17 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    // Enter in the grid moves to the next cell, after the last column to the next row.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void defaultCommand(Command command);
-    void titleClicked(int section);
-    void stepToNextCell();
     void setCount(int count);
     void layoutButtons();
 
     Dataset &ds_;
     GridModel *model_ = nullptr;
-    QTableView *grid_;
+    DataGrid *grid_;
     QHBoxLayout *toolbar_;
-    QLabel *legendBox_;
-    QLabel *legendText_;
     TotalsBar *status_;
-    QMenu *popup_;
     QMap<Command, QToolButton *> buttons_;
     QMap<Command, std::function<void()>> handlers_;
     QString countCaption_;

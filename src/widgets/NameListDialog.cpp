@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/Db.h"
-#include "widgets/GridModel.h"
+#include "widgets/DataGrid.h"
 #include "data/Messages.h"
 
 #include <QHBoxLayout>
@@ -22,21 +22,12 @@ NameListDialog::NameListDialog(Dataset &dataset, Texts texts, QWidget *opener)
     setModal(true);
     resize(330, 360);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = new DataGrid(ds_, {{texts_.columnTitle, texts_.column}}, this);
     DBGrid1->setAccessibleName(texts_.columnTitle);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->verticalHeader()->setFixedWidth(14);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
-    DBGrid1->horizontalHeader()->setSectionsClickable(texts_.sortable);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    DBGrid1->installEventFilter(this);
-    model_ = new GridModel(ds_, {{texts_.columnTitle, texts_.column}}, this);
-    DBGrid1->setModel(model_);
+    DBGrid1->setSortable(texts_.sortable);
+    DBGrid1->setEnterAction(DataGrid::Enter::Activate);
+    model_ = DBGrid1->gridModel();
 
     auto makeButton = [this](const QString &caption, const char *name) {
         auto *b = new QPushButton(caption, this);
@@ -54,29 +45,14 @@ NameListDialog::NameListDialog(Dataset &dataset, Texts texts, QWidget *opener)
     connect(BitBtn3, &QPushButton::clicked, this, &NameListDialog::remove);
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
 
-    PopupMenu1 = new QMenu(this);
+    PopupMenu1 = DBGrid1->popupMenu();
     connect(PopupMenu1->addAction(QStringLiteral("修改")), &QAction::triggered, this,
             &NameListDialog::modify);
     connect(PopupMenu1->addAction(QStringLiteral("删除")), &QAction::triggered, this,
             &NameListDialog::remove);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        PopupMenu1->exec(DBGrid1->viewport()->mapToGlobal(pos));
-    });
-    connect(DBGrid1, &QTableView::doubleClicked, this, &NameListDialog::choose);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &NameListDialog::titleClicked);
-
-    // The grid and the dataset share one current row, so the row a dialog edits or deletes is
-    // the one the operator sees selected.
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    ds_.setCurrentRow(current.row());
-            });
-    connect(&ds_, &Dataset::currentRowChanged, this, [this](int row) {
-        if (row < model_->rowCount())
-            DBGrid1->selectRow(row);
-    });
+    // Enter and a double-click choose; the grid and the dataset share one current row, so the
+    // row a dialog edits or deletes is the one the operator sees selected.
+    connect(DBGrid1, &DataGrid::activated, this, &NameListDialog::choose);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BitBtn1);
@@ -152,34 +128,7 @@ void NameListDialog::remove()
         Messages::warning(texts_.protectedDelete, this);
         return;
     }
-    if (!Messages::ask(texts_.deleteQuestion, Messages::Buttons::OkCancel, this))
-        return;
-    try {
-        ds_.remove();
-    } catch (const DbError &e) {
-        Messages::error(e.message(), this);
-    }
-}
-
-void NameListDialog::titleClicked(int section)
-{
-    if (!texts_.sortable || !ds_.isActive() || section != 0)
-        return;
-    const QString ascending = texts_.column + QStringLiteral(" ASC");
-    ds_.setSort(ds_.sort() != ascending ? ascending : texts_.column + QStringLiteral(" DESC"));
-    model_->setSortedColumn(section);
-}
-
-bool NameListDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            choose();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    DBGrid1->deleteCurrent(texts_.deleteQuestion);
 }
 
 void NameListDialog::done(int result)

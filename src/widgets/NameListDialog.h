@@ -10,10 +10,10 @@
 #include <memory>
 
 class Dataset;
+class DataGrid;
 class GridModel;
 class QMenu;
 class QPushButton;
-class QTableView;
 
 class NameListDialog : public QDialog {
     Q_OBJECT
@@ -42,7 +42,7 @@ public:
     GridModel *model() const { return model_; }
     QWidget *opener() const { return opener_; }
 
-    QTableView *DBGrid1;
+    DataGrid *DBGrid1;
     QPushButton *BitBtn1;  // 选择
     QPushButton *BitBtn2;  // 新增
     QPushButton *BitBtn3;  // 删除
@@ -61,13 +61,11 @@ protected:
     virtual std::unique_ptr<EditDialog> makeEditor(EditDialog::Mode mode,
                                                    const QString &caption) = 0;
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 
 private:
     bool hasRows(const QString &emptyMessage);
     bool isProtectedRow() const;
-    void titleClicked(int section);
 
     Dataset &ds_;
     Texts texts_;

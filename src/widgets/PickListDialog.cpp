@@ -2,6 +2,8 @@
 
 #include "data/Db.h"
 #include "data/Messages.h"
+#include "widgets/ColumnSets.h"
+#include "widgets/TableDialogs.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -12,47 +14,23 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-PickListDialog::PickListDialog(Dataset &dataset, const Texts &texts,
-                               const QList<GridColumn> &columns, const QString &field,
+PickListDialog::PickListDialog(Dataset &dataset, const Texts &texts, const QString &field,
                                QLineEdit *target, QWidget *parent)
     : QDialog(parent), ds_(dataset), texts_(texts), field_(field), target_(target)
 {
     setWindowTitle(texts.caption);
     setModal(true);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    const QList<GridColumn> &columns = ColumnSets::of(ds_.table());
+    DBGrid1 = new DataGrid(ds_, columns, this);
     DBGrid1->setAccessibleName(texts.caption);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->verticalHeader()->setFixedWidth(14);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->installEventFilter(this);
-    // The grid's corner button selects all rows; screen readers need a name for it too.
-    for (QAbstractButton *corner : DBGrid1->findChildren<QAbstractButton *>())
-        corner->setAccessibleName(QStringLiteral("全选"));
-    model_ = new GridModel(ds_, columns, this);
-    DBGrid1->setModel(model_);
+    DBGrid1->setEnterAction(DataGrid::Enter::Activate);
+    model_ = DBGrid1->gridModel();
     int width = 0;
-    for (int i = 0; i < columns.size(); ++i) {
-        DBGrid1->setColumnWidth(i, columns.at(i).width);
-        width += columns.at(i).width;
-    }
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &PickListDialog::titleClicked);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &PickListDialog::choose);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    ds_.setCurrentRow(current.row());
-            });
-    connect(&ds_, &Dataset::currentRowChanged, DBGrid1, [this](int row) {
-        if (row < model_->rowCount())
-            DBGrid1->selectRow(row);
-    });
+    for (const GridColumn &c : columns)
+        width += c.width;
+    connect(DBGrid1, &DataGrid::activated, this, &PickListDialog::choose);
 
     BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("选择"));
     BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("新增"));
@@ -137,33 +115,10 @@ void PickListDialog::deleteEntry()
         Messages::warning(texts_.deleteEmpty, this);
         return;
     }
-    if (!Messages::ask(texts_.deleteQuestion, Messages::Buttons::OkCancel, this))
-        return;
-    try {
-        ds_.remove();
-    } catch (const DbError &e) {
-        Messages::error(e.message(), this);
-    }
+    DBGrid1->deleteCurrent(texts_.deleteQuestion);
 }
 
-void PickListDialog::titleClicked(int section)
+void PickListDialog::openAddDialog()
 {
-    if (!ds_.isActive() || section < 0 || section >= model_->columns().size())
-        return;
-    const QString field = model_->columns().at(section).field;
-    const QString ascending = field + QStringLiteral(" ASC");
-    ds_.setSort(ds_.sort() != ascending ? ascending : field + QStringLiteral(" DESC"));
-    model_->setSortedColumn(section);
-}
-
-bool PickListDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            choose();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    TableDialogs::open(ds_.table(), {EditDialog::Mode::Add, {}, this, false});
 }

@@ -4,14 +4,13 @@
 // "关闭" over a grid of the list's shared dataset, sortable by a click on a column title.
 // "选择" (also Enter in the grid and a double-click) writes the current name into the field
 // that the opening document passed in and closes; Esc closes.
-#include "widgets/GridModel.h"
+#include "widgets/DataGrid.h"
 
 #include <QDialog>
 #include <QPointer>
 
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 class PickListDialog : public QDialog {
     Q_OBJECT
@@ -25,17 +24,17 @@ public:
     };
 
     // `field` is the column whose value "选择" writes into `target` (may be null: the caller
-    // reads chosen() after exec()).
-    PickListDialog(Dataset &dataset, const Texts &texts, const QList<GridColumn> &columns,
-                   const QString &field, QLineEdit *target, QWidget *parent = nullptr);
+    // reads chosen() after exec()). The grid shows the table's column set (ColumnSets).
+    PickListDialog(Dataset &dataset, const Texts &texts, const QString &field, QLineEdit *target,
+                   QWidget *parent = nullptr);
 
     Dataset &dataset() const { return ds_; }
     GridModel *model() const { return model_; }
-    QTableView *grid() const { return DBGrid1; }
+    DataGrid *grid() const { return DBGrid1; }
     // What "选择" chose; empty until then.
     const QString &chosen() const { return chosen_; }
 
-    QTableView *DBGrid1;
+    DataGrid *DBGrid1;
     QPushButton *BitBtn1;  // 选择
     QPushButton *BitBtn2;  // 新增
     QPushButton *BitBtn3;  // 删除
@@ -46,16 +45,14 @@ public:
     void deleteEntry();
 
 protected:
-    // Opens the list's add dialog.
-    virtual void openAddDialog() = 0;
+    // Opens the list's add dialog (the one registered for the table, TableDialogs).
+    virtual void openAddDialog();
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPushButton *button(const QString &name, const QString &caption);
-    void titleClicked(int section);
     bool hasRows() const;
 
     Dataset &ds_;

@@ -1,9 +1,10 @@
 #include "widgets/PickerDialog.h"
 
 #include "data/Db.h"
-#include "widgets/GridSort.h"
 #include "data/Messages.h"
+#include "widgets/ColumnSets.h"
 #include "widgets/PickTarget.h"
+#include "widgets/TableDialogs.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -35,48 +36,13 @@ bool isEnter(QEvent *event)
 PickerPanel::PickerPanel(Dataset &dataset, const PickerSpec &spec, QWidget *parent)
     : QWidget(parent), ds_(dataset), spec_(spec)
 {
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = new DataGrid(ds_, spec_.columns, this);
     // The window's caption names the grid; a window that sets its caption later gets it in
     // showEvent().
     DBGrid1->setAccessibleName(parent ? parent->windowTitle() : QString());
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->verticalHeader()->setFixedWidth(14);
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
-    DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->installEventFilter(this);
-    for (QAbstractButton *corner : DBGrid1->findChildren<QAbstractButton *>())
-        corner->setAccessibleName(QStringLiteral("全选"));
-    model_ = new GridModel(ds_, spec_.columns, this);
-    DBGrid1->setModel(model_);
-    for (int i = 0; i < spec_.columns.size(); ++i)
-        DBGrid1->setColumnWidth(i, spec_.columns.at(i).width);
-
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int section) { GridSort::titleClicked(*model_, section); });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (!index.isValid())
-            return;
-        ds_.setCurrentRow(index.row());
-        choose();
-    });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    ds_.setCurrentRow(current.row());
-            });
-    connect(&ds_, &Dataset::currentRowChanged, DBGrid1, [this](int row) {
-        if (row < model_->rowCount())
-            DBGrid1->selectRow(row);
-    });
-    // A rebuild shows once, when it is done. The grid keeps its enabled state: disabling it
-    // while it has the focus (after a category click) would send the focus elsewhere.
-    connect(&ds_, &Dataset::controlsEnabledChanged, DBGrid1,
-            [this](bool on) { DBGrid1->setUpdatesEnabled(on); });
+    DBGrid1->setEnterAction(DataGrid::Enter::Activate);
+    model_ = DBGrid1->gridModel();
+    connect(DBGrid1, &DataGrid::activated, this, &PickerPanel::choose);
 
     body_ = new QSplitter(Qt::Horizontal, this);
     body_->setObjectName(QStringLiteral("Splitter1"));
@@ -90,15 +56,10 @@ PickerPanel::PickerPanel(Dataset &dataset, const PickerSpec &spec, QWidget *pare
     connect(Edit1, &QLineEdit::textChanged, this, &PickerPanel::search);
     connect(Edit2, &QLineEdit::textChanged, this, &PickerPanel::search);
 
-    legendBox_ = new QLabel(this);
-    legendBox_->setObjectName(QStringLiteral("Shape1"));
-    legendBox_->setFixedSize(28, 14);
-    legendBox_->setStyleSheet(QStringLiteral("background:%1; border:1px solid #808080;")
-                                  .arg(QColor(Qt::red).name()));
-    legendBox_->hide();
-    legendText_ = new QLabel(this);
-    legendText_->setObjectName(QStringLiteral("Label3"));
-    legendText_->hide();
+    GridLegend *legend = DBGrid1->legend();
+    legend->setParent(this);
+    legend->caption()->setObjectName(QStringLiteral("Label3"));
+    legend->hide();
 
     BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("选择"));
     BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("新增"));
@@ -118,8 +79,7 @@ PickerPanel::PickerPanel(Dataset &dataset, const PickerSpec &spec, QWidget *pare
     bottom->addWidget(Label2);
     bottom->addWidget(Edit2);
     bottom->addSpacing(14);
-    bottom->addWidget(legendBox_);
-    bottom->addWidget(legendText_);
+    bottom->addWidget(legend);
     bottom->addStretch(1);
     bottom->addWidget(BitBtn4);
     bottom->addWidget(BitBtn1);
@@ -159,33 +119,26 @@ QLineEdit *PickerPanel::searchField(const QString &name, const QString &caption,
     return e;
 }
 
-int PickerPanel::columnOf(const QString &field) const
-{
-    for (int i = 0; i < spec_.columns.size(); ++i)
-        if (spec_.columns.at(i).field == field)
-            return i;
-    return -1;
-}
-
 void PickerPanel::setColumnShown(const QString &field, bool shown)
 {
-    const int column = columnOf(field);
-    if (column >= 0)
-        DBGrid1->setColumnHidden(column, !shown);
+    DBGrid1->setColumnShown(field, shown);
 }
 
 bool PickerPanel::isColumnShown(const QString &field) const
 {
-    const int column = columnOf(field);
-    return column >= 0 && !DBGrid1->isColumnHidden(column);
+    return DBGrid1->isColumnShown(field);
 }
 
 void PickerPanel::setRedText(GridModel::RowTest test, const QString &legend)
 {
-    model_->setRedText(std::move(test));
-    legendText_->setText(legend);
-    legendBox_->setVisible(!legend.isEmpty());
-    legendText_->setVisible(!legend.isEmpty());
+    DBGrid1->setRedText(std::move(test), legend);
+    DBGrid1->legend()->setVisible(!legend.isEmpty());
+}
+
+void PickerPanel::colourAsTable()
+{
+    ColumnSets::colour(*DBGrid1, ds_.table());
+    DBGrid1->legend()->setVisible(!DBGrid1->legend()->text().isEmpty());
 }
 
 Sql PickerPanel::searchSql() const
@@ -264,7 +217,7 @@ bool PickerPanel::eventFilter(QObject *watched, QEvent *event)
             Edit2->setFocus();
             return true;
         }
-        if (watched == Edit2 || watched == DBGrid1) {
+        if (watched == Edit2) {
             choose();
             return true;
         }
@@ -318,6 +271,12 @@ void PickerDialog::addRecord()
 {
     openAddDialog();
     panel_->DBGrid1->setFocus();
+}
+
+void PickerDialog::openAddDialog()
+{
+    TableDialogs::open(panel_->dataset().table(),
+                       {EditDialog::Mode::Add, addCaption_, this, true});
 }
 
 void PickerDialog::setColumnShown(const QString &field, bool shown)

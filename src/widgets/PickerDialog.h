@@ -13,7 +13,7 @@
 // - PickerDialog is the modal dialog around a panel: the opener sets the mark `xzbj`, and "选择"
 //   writes the chosen row into the opener's fields that the mark names (PickTarget), then
 //   closes. Fkh2, Fyg2, Fghs2, Fzp2 and Fsp2 configure it.
-#include "widgets/GridModel.h"
+#include "widgets/DataGrid.h"
 #include "data/Sql.h"
 
 #include <QDialog>
@@ -26,7 +26,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
-class QTableView;
 
 // One search field: its caption and the column it filters with a substring match; `always`
 // false adds the condition only when the field is not blank.
@@ -52,7 +51,7 @@ public:
     GridModel *model() const { return model_; }
     const PickerSpec &spec() const { return spec_; }
 
-    QTableView *DBGrid1;
+    DataGrid *DBGrid1;
     QLabel *Label1;
     QLineEdit *Edit1;      // first search field
     QLabel *Label2;
@@ -79,7 +78,9 @@ public:
     bool isColumnShown(const QString &field) const;
     // Rows drawn in red, with the legend (a red square and its caption) beside the fields.
     void setRedText(GridModel::RowTest test, const QString &legend);
-    QLabel *legendCaption() const { return legendText_; }
+    // The table's own colouring and legend (ColumnSets).
+    void colourAsTable();
+    QLabel *legendCaption() const { return DBGrid1->legend()->caption(); }
 
 signals:
     void chosen();
@@ -97,14 +98,11 @@ protected:
 private:
     QPushButton *button(const QString &name, const QString &caption);
     QLineEdit *searchField(const QString &name, const QString &caption, QLabel *&label);
-    int columnOf(const QString &field) const;
 
     Dataset &ds_;
     PickerSpec spec_;
     GridModel *model_;
     QSplitter *body_;
-    QLabel *legendBox_;
-    QLabel *legendText_;
 };
 
 // One opener field filled by "选择": the opener's control name and the chosen row's column.
@@ -139,8 +137,10 @@ protected:
     void addMark(const QString &mark, const QList<PickFill> &fills);
     // Marks whose opener gets its `sao` set back to "sao" when the picker closes.
     void resetSaoOnClose(const QStringList &marks);
-    // 新增: the table's own add dialog.
-    virtual void openAddDialog() = 0;
+    // 新增: the add dialog registered for the table (TableDialogs), with this caption (empty:
+    // the dialog's own).
+    void setAddCaption(const QString &caption) { addCaption_ = caption; }
+    virtual void openAddDialog();
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
@@ -152,5 +152,6 @@ private:
     PickerPanel *panel_ = nullptr;
     QHash<QString, QList<PickFill>> marks_;
     QSet<QString> saoMarks_;
+    QString addCaption_;
     bool shown_ = false;
 };

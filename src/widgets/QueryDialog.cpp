@@ -18,7 +18,7 @@ QueryDialog::QueryDialog(ListScreen &list, QWidget *parent) : FormDialog(parent)
     setWindowTitle(QStringLiteral("按条件查询"));
 }
 
-void QueryDialog::addDateRange()
+void QueryDialog::addDateRange(const QString &toCaption)
 {
     dateCheck_ = new QCheckBox(QStringLiteral("日期从"), this);
     dateCheck_->setObjectName(QStringLiteral("CheckBox1"));
@@ -32,12 +32,15 @@ void QueryDialog::addDateRange()
         return d;
     };
     from_ = makePicker(QStringLiteral("DateTimePicker1"), QStringLiteral("日期从"));
-    to_ = makePicker(QStringLiteral("DateTimePicker2"), QStringLiteral("至"));
+    to_ = makePicker(QStringLiteral("DateTimePicker2"), toCaption.trimmed());
     auto *row = new QWidget(this);
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(from_);
-    h->addWidget(new QLabel(QStringLiteral("至"), row));
+    toLabel_ = new QLabel(toCaption, row);
+    toLabel_->setObjectName(QStringLiteral("LabelTo"));
+    toLabel_->setBuddy(to_);
+    h->addWidget(toLabel_);
     h->addWidget(to_);
     form()->addRow(dateCheck_, row);
     connect(from_, &QDateEdit::dateChanged, this, [this](const QDate &d) {

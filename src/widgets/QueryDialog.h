@@ -8,6 +8,7 @@
 class ListScreen;
 class QCheckBox;
 class QDateEdit;
+class QLabel;
 
 class QueryDialog : public FormDialog {
     Q_OBJECT
@@ -22,8 +23,11 @@ public:
     void query() { mainAction(); }
 
 protected:
-    // The "日期从" check box with the two pickers; from <= to is kept.
-    void addDateRange();
+    // The "日期从" check box with the two pickers; from <= to is kept. The "to" picker's
+    // caption: most journals write it "　　至" (two ideographic spaces line it up under the
+    // captions above); a few dialogs have a bare "至".
+    void addDateRange(const QString &toCaption = QStringLiteral("　　至"));
+    QLabel *dateToLabel() const { return toLabel_; }
     // Adds the date range to the conditions when "日期从" is ticked.
     void addDateCondition(Where &where, const QString &column) const;
     // The screen's conditions.
@@ -37,4 +41,5 @@ private:
     QCheckBox *dateCheck_ = nullptr;
     QDateEdit *from_ = nullptr;
     QDateEdit *to_ = nullptr;
+    QLabel *toLabel_ = nullptr;
 };

@@ -154,9 +154,22 @@ QString ListReportLayout::cellText(int row, const ReportColumn &column) const
 {
     if (!report_.model || column.modelColumn < 0 || !column.valuesVisible)
         return {};
-    return report_.model->data(report_.model->index(row, column.modelColumn), Qt::DisplayRole)
-        .toString()
-        .trimmed();
+    const QString text =
+        report_.model->data(report_.model->index(row, column.modelColumn), Qt::DisplayRole)
+            .toString()
+            .trimmed();
+    if (column.format == GridColumn::Format::Text || text.isEmpty())
+        return text;
+    const std::optional<Decimal> value = Decimal::parse(text);
+    if (!value)
+        return text;
+    switch (column.format) {
+    case GridColumn::Format::Money2: return value->format2();
+    case GridColumn::Format::Money1: return value->format1();
+    case GridColumn::Format::Plain: return value->plain();
+    case GridColumn::Format::Text: break;
+    }
+    return text;
 }
 
 void ListReportLayout::paintPage(QPainter &painter, int page) const

@@ -12,6 +12,7 @@
 //     report.bind(&dataset);  // a Dataset's column headers are its field names
 //     report.setTotal("sl", panelText);  // reports with totals
 //     FdyPreview1::preview(ListReportLayout(report), this);
+#include "widgets/GridModel.h"
 #include "widgets/ReportEngine.h"
 
 #include <QList>
@@ -31,6 +32,9 @@ struct ReportColumn {
     Qt::Alignment align = Qt::AlignLeft;
     bool total = false;       // carries a total in the summary line
     bool valuesVisible = true;  // false prints the column empty (a statistics grouping not shown)
+    // Numbers print as the grid shows them (money "88.00"); a value that is not a number prints
+    // as it is.
+    GridColumn::Format format = GridColumn::Format::Text;
 };
 
 // Model column of a dataset field, -1 when there is none.

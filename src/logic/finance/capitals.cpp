@@ -32,11 +32,14 @@ QString AmountToCapitals(Decimal amount)
 {
     if (amount.isNegative())
         amount = -amount;
-    const QString s = amount.format2();
-    // An amount that rounds to nothing reads 零, not a bare "整".
-    if (s == QStringLiteral("0.00"))
+    // Only nothing at all reads 零. An amount below a fen (0.001) still goes through the
+    // conversion of its two-decimal text "0.00": no digit and no unit is written, the fen place
+    // gives "整", so it reads "整" (documents print it so).
+    if (amount.isZero())
         return QStringLiteral("零");
-    const bool small = Decimal::parseOrZero(s) < Decimal::fromInt(1);
+    const QString s = amount.format2();
+    // Below one yuan as typed, not as rounded: 0.995 is "1.00" but still counts as small.
+    const bool small = amount < Decimal::fromInt(1);
 
     const int places = int(s.size()) - 3;
     auto digitAtPlace = [&](int place) { return s.at(places - place).unicode() - u'0'; };

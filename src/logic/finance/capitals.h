@@ -5,6 +5,7 @@
 
 #include <QString>
 
-// The capitals of an amount rounded to two decimals ("零" when that is 0.00). The amount is
-// taken without its sign: callers write their own mark for a negative amount ("负", "(退)").
+// The capitals of an amount rounded to two decimals: "零" for exactly 0, "整" for an amount
+// that rounds to 0.00 (0.001). The amount is taken without its sign: callers write their own
+// mark for a negative amount ("负", "(退)").
 QString AmountToCapitals(Decimal amount);

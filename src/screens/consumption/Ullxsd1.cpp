@@ -4,6 +4,7 @@
 #include "reports/receipt_printer.h"
 #include "logic/consumption/ticket_posting.h"
 #include "data/DataModule.h"
+#include "widgets/ColumnSets.h"
 #include "widgets/GridModel.h"
 #include "data/Messages.h"
 
@@ -150,32 +151,13 @@ Fllxsd1::Fllxsd1(Dataset &tickets, QWidget *parent)
     fields->addWidget(bzCaption, 3, 0, Qt::AlignRight);
     fields->addWidget(Edit12, 3, 1, 1, 7);
 
-    using F = GridColumn::Format;
-    lineModel_ = new GridModel(*lines_,
-                               {
-                                   {QStringLiteral("编码"), QStringLiteral("txm"), F::Text, 110},
-                                   {QStringLiteral("消费项目"), QStringLiteral("ppgg"), F::Text, 220},
-                                   {QStringLiteral("单位"), QStringLiteral("dw"), F::Text, 60},
-                                   {QStringLiteral("数量"), QStringLiteral("sl"), F::Plain, 80},
-                                   {QStringLiteral("单价"), QStringLiteral("jg"), F::Money2, 90},
-                                   {QStringLiteral("金额"), QStringLiteral("je"), F::Money2, 100},
-                               },
-                               this);
-    lineModel_->setRedText([](const Dataset &ds, int row) {
-        const QVariant v = ds.cell(row, ds.fieldIndex(QStringLiteral("sl")));
-        return v.typeId() == QMetaType::LongLong && v.toLongLong() < 0;
-    });
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    // The ticket's lines as the ticket screen shows them; returns in red.
+    DBGrid1 = new DataGrid(*lines_, ColumnSets::of(QStringLiteral("xsglc")), this);
     DBGrid1->setAccessibleName(QStringLiteral("消费项目"));
-    DBGrid1->setModel(lineModel_);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->verticalHeader()->setFixedWidth(14);
-    for (int i = 0; i < lineModel_->columns().size(); ++i)
-        DBGrid1->setColumnWidth(i, lineModel_->columns().at(i).width);
-
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGrid1->setSortable(false);
+    ColumnSets::colour(*DBGrid1, QStringLiteral("xsglc"));
+    lineModel_ = DBGrid1->gridModel();
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     // "合计" with the ticket's quantity and amount, each under its own grid column.

@@ -9,6 +9,7 @@ class GridModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class DataGrid;
 class QTableView;
 
 class Fllxsd1 : public QWidget {
@@ -47,7 +48,7 @@ public:
     QLineEdit *Edit10;    // 上次积分
     QLineEdit *Edit11;    // 本次积分
     QLineEdit *Edit12;    // 备注
-    QTableView *DBGrid1;  // lines
+    DataGrid *DBGrid1;  // lines
     QLabel *STsl;         // 合计 quantity
     QLabel *STje;         // 合计 amount
     QPushButton *BitBtn1; // 首单

@@ -7,37 +7,17 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
-namespace {
-
-QList<GridColumn> goodsColumns()
-{
-    using F = GridColumn::Format;
-    return {
-        {QStringLiteral("编码"), QStringLiteral("txm"), F::Text, 112},
-        {QStringLiteral("商品名称"), QStringLiteral("ppgg"), F::Text, 150},
-        {QStringLiteral("单位"), QStringLiteral("dw"), F::Text, 44},
-        {QStringLiteral("库存数量"), QStringLiteral("kcsl"), F::Plain, 66},
-        {QStringLiteral("销售单价"), QStringLiteral("xj"), F::Money2, 66},
-        {QStringLiteral("积分基数"), QStringLiteral("jfjs"), F::Plain, 66},
-        {QStringLiteral("描述"), QStringLiteral("ms"), F::Text, 120},
-        {QStringLiteral("打折标记"), QStringLiteral("ztbj"), F::Text, 66},
-        {QStringLiteral("类别"), QStringLiteral("lb"), F::Text, 80},
-    };
-}
-
-}  // namespace
-
 Fsp3::Fsp3(Ftjxsd1 *ticket, QWidget *parent) : QWidget(parent), ticket_(ticket)
 {
     setObjectName(QStringLiteral("Fsp3"));
     setWindowTitle(QStringLiteral("选择商品资料"));
-    panel_ = new GoodsSearchPanel(goodsColumns(), this);
-    panel_->setRedText(
-        [](const Dataset &ds, int row) {
-            const int column = ds.fieldIndex(QStringLiteral("ztbj"));
-            return column >= 0 && ds.cellText(row, column) == QLatin1String("不打折");
-        },
-        QStringLiteral("不打折"));
+    panel_ = new GoodsSearchPanel({QStringLiteral("txm"), QStringLiteral("ppgg"), QStringLiteral("dw"),
+                                   QStringLiteral("kcsl"), QStringLiteral("xj"), QStringLiteral("jfjs"),
+                                   QStringLiteral("ms"), QStringLiteral("ztbj"), QStringLiteral("lb")},
+                                  this);
+    // Goods sold at list price whatever the member's discount stand out in red, as on the goods
+    // list ("不打折商品").
+    panel_->colourAsTable();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
     outer->addWidget(panel_);

@@ -20,29 +20,7 @@ constexpr int ProfitColumn = 8;  // 毛利润
 Fxsfx1::Fxsfx1(QWidget *parent) : ListScreen(DM1().AQxsfx1, QStringLiteral("会员消费明细表"), parent)
 {
     setObjectName(QStringLiteral("Fxsfx1"));
-    using F = GridColumn::Format;
-    setColumns({
-        {QStringLiteral("日期"), QStringLiteral("rq"), F::Text, 84},
-        {QStringLiteral("编码"), QStringLiteral("txm"), F::Text, 90},
-        {QStringLiteral("消费项目"), QStringLiteral("ppgg"), F::Text, 140},
-        {QStringLiteral("单位"), QStringLiteral("dw"), F::Text, 50},
-        {QStringLiteral("数量"), QStringLiteral("sl"), F::Plain, 64, true},
-        {QStringLiteral("单价"), QStringLiteral("jg"), F::Money2, 72},
-        {QStringLiteral("金额"), QStringLiteral("je"), F::Money2, 80, true},
-        {QStringLiteral("成本额"), QStringLiteral("cbje"), F::Money2, 80, true},
-        {QStringLiteral("毛利润"), QStringLiteral("maoli"), F::Money2, 80, true},
-        {QStringLiteral("会员卡号"), QStringLiteral("hybm"), F::Text, 76},
-        {QStringLiteral("会员姓名"), QStringLiteral("hymc"), F::Text, 76},
-        {QStringLiteral("业务员"), QStringLiteral("jsr"), F::Text, 66},
-        {QStringLiteral("备注"), QStringLiteral("bz"), F::Text, 120},
-        {QStringLiteral("单号"), QStringLiteral("dh"), F::Text, 120},
-        {QStringLiteral("类别"), QStringLiteral("lb"), F::Text, 80},
-    });
-    setLegend(Legend::RedText, QStringLiteral("数量＜0：退货"));
-    setRedText([](const Dataset &ds, int row) {
-        const QVariant v = ds.cell(row, ds.fieldIndex(QStringLiteral("sl")));
-        return v.typeId() == QMetaType::LongLong && v.toLongLong() < 0;
-    });
+    useTableColumns();  // returns in red under "数量＜0：退货"
     setTotals(QStringLiteral("SELECT sum(sl),sum(je),sum(cbje),sum(maoli) FROM xsfx"),
               QStringLiteral("默认当天数据"));
     setDefaultWhere([] {

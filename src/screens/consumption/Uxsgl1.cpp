@@ -36,25 +36,7 @@ void showVerdict(const TicketPosting::Verdict &v, QWidget *parent)
 Fxsgl1::Fxsgl1(QWidget *parent) : ListScreen(DM1().AQxsz1, QStringLiteral("会员消费单"), parent)
 {
     setObjectName(QStringLiteral("Fxsgl1"));
-    using F = GridColumn::Format;
-    setColumns({
-        {QStringLiteral("审核"), QStringLiteral("shbj"), F::Text, 60},
-        {QStringLiteral("单号"), QStringLiteral("dh"), F::Text, 120},
-        {QStringLiteral("消费日期"), QStringLiteral("rq"), F::Text, 84},
-        {QStringLiteral("会员卡号"), QStringLiteral("hybm"), F::Text, 80},
-        {QStringLiteral("会员姓名"), QStringLiteral("hymc"), F::Text, 80},
-        {QStringLiteral("合计数量"), QStringLiteral("hjsl"), F::Plain, 70, true},
-        {QStringLiteral("合计金额"), QStringLiteral("hjje"), F::Money2, 80, true},
-        {QStringLiteral("本次积分"), QStringLiteral("bcjf"), F::Plain, 70},
-        {QStringLiteral("业务员"), QStringLiteral("jsr"), F::Text, 70},
-        {QStringLiteral("操作员"), QStringLiteral("zhidan"), F::Text, 80},
-        {QStringLiteral("开单日期"), QStringLiteral("kdrq"), F::Text, 84},
-        {QStringLiteral("备注"), QStringLiteral("bz"), F::Text, 160},
-    });
-    setLegend(Legend::GreenBackground, QStringLiteral("未审核单据"));
-    setGreenBackground([](const Dataset &ds, int row) {
-        return ds.cellText(row, ds.fieldIndex(QStringLiteral("shbj"))) == TicketPosting::Held;
-    });
+    useTableColumns();  // held tickets on light green under "未审核单据"
     setTotals(QStringLiteral("SELECT sum(hjsl),sum(hjje) FROM xsglz"),
               QStringLiteral("默认显示当天数据"));
     lastWhere_ = todaysTickets();

@@ -4,7 +4,9 @@
 #include "data/Db.h"
 #include "data/Messages.h"
 #include "screens/master/GoodsCategoryTree.h"
-#include "screens/master/Utjsp1.h"
+#include "screens/master/MasterDialogs.h"
+#include "widgets/ColumnSets.h"
+#include "widgets/TableDialogs.h"
 
 #include <QLineEdit>
 #include <QSplitter>
@@ -18,9 +20,10 @@ PickerSpec GoodsSearchPanel::goodsSpec(const QList<GridColumn> &columns)
             QStringLiteral("没有项目可选择！")};
 }
 
-GoodsSearchPanel::GoodsSearchPanel(const QList<GridColumn> &columns, QWidget *parent)
-    : PickerPanel(DM1().AQsp1, goodsSpec(columns), parent)
+GoodsSearchPanel::GoodsSearchPanel(const QStringList &fields, QWidget *parent)
+    : PickerPanel(DM1().AQsp1, goodsSpec(ColumnSets::pick(QStringLiteral("sp"), fields)), parent)
 {
+    MasterDialogs::registerAll();
     // Built once, when the picker is made: categories added later show the next time.
     TreeView1 = new GoodsCategoryTree(this);
     body()->insertWidget(0, TreeView1);
@@ -53,6 +56,5 @@ void GoodsSearchPanel::showCategory(bool all, const QString &category)
 
 void GoodsSearchPanel::addGoods(const QString &caption)
 {
-    Ftjsp1 dialog(EditDialog::Mode::Add, caption, this);
-    dialog.exec();
+    TableDialogs::open(QStringLiteral("sp"), {EditDialog::Mode::Add, caption, this, true});
 }

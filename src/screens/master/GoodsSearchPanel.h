@@ -11,14 +11,16 @@ class GoodsCategoryTree;
 class GoodsSearchPanel : public PickerPanel {
     Q_OBJECT
 public:
-    explicit GoodsSearchPanel(const QList<GridColumn> &columns, QWidget *parent = nullptr);
+    // fields: the goods columns the picker shows, in order (ColumnSets "sp").
+    explicit GoodsSearchPanel(const QStringList &fields, QWidget *parent = nullptr);
 
     GoodsCategoryTree *TreeView1;
 
     // The goods of a tree node: both fields emptied, every item for the root, the items of
     // exactly that category otherwise; then the focus goes to the grid.
     void showCategory(bool all, const QString &category);
-    // 新增: the goods dialog in add mode with this caption (the goods list's defaults).
+    // 新增: the goods dialog (TableDialogs "sp") in add mode with this caption (the goods
+    // list's defaults).
     void addGoods(const QString &caption);
 
     static PickerSpec goodsSpec(const QList<GridColumn> &columns);

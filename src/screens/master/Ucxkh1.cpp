@@ -20,7 +20,7 @@ Fcxkh1::Fcxkh1(Fkh1 &list, QWidget *parent) : QueryDialog(list, parent), members
                           {QStringLiteral("全部"), QStringLiteral("可用"), QStringLiteral("不可用")});
     Edit3 = addText(QStringLiteral("电话"), QStringLiteral("Edit3"));
     Edit4 = addText(QStringLiteral("地址"), QStringLiteral("Edit4"));
-    addDateRange();
+    addDateRange(QStringLiteral("至"));
     setButtons(QStringLiteral("查询"), QStringLiteral("关闭"));
 }
 

@@ -1,7 +1,7 @@
 #include "screens/master/Udj1.h"
 
 #include "data/DataModule.h"
-#include "widgets/GridModel.h"
+#include "widgets/ColumnSets.h"
 #include "data/Messages.h"
 #include "screens/master/Utjdj1.h"
 #include "screens/master/Utjkh1.h"
@@ -36,40 +36,18 @@ Fdj1::Fdj1(Ftjkh1 &member, QWidget *parent) : QDialog(parent), member_(member)
     setModal(true);
     Dataset &ds = DM1().AQdj1;
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = new DataGrid(ds, ColumnSets::of(QStringLiteral("dj")), this);
     DBGrid1->setAccessibleName(QStringLiteral("会员等级设置"));
-    model = new GridModel(ds,
-                          {{QStringLiteral("等级"), QStringLiteral("dj"), GridColumn::Format::Text, 150},
-                           {QStringLiteral("折扣"), QStringLiteral("zk"), GridColumn::Format::Plain, 80}},
-                          this);
-    DBGrid1->setModel(model);
-    DBGrid1->setColumnWidth(0, 150);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->verticalHeader()->setFixedWidth(14);
-    DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    DBGrid1->installEventFilter(this);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Fdj1::titleClicked);
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { choose(); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [&ds](const QModelIndex &current) {
-                if (current.isValid())
-                    ds.setCurrentRow(current.row());
-            });
+    DBGrid1->setEnterAction(DataGrid::Enter::Activate);
+    model = DBGrid1->gridModel();
+    connect(DBGrid1, &DataGrid::activated, this, [this] { choose(); });
 
-    PopupMenu1 = new QMenu(this);
+    PopupMenu1 = DBGrid1->popupMenu();
     connect(PopupMenu1->addAction(QStringLiteral("修改")), &QAction::triggered, this,
             [this] { modifyLevel(); });
     connect(PopupMenu1->addAction(QStringLiteral("删除")), &QAction::triggered, this,
             [this] { deleteLevel(); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->exec(DBGrid1->viewport()->mapToGlobal(pos)); });
 
     BitBtn1 = button(QStringLiteral("选择"), QStringLiteral("BitBtn1"), this);
     BitBtn2 = button(QStringLiteral("新增"), QStringLiteral("BitBtn2"), this);
@@ -113,18 +91,6 @@ void Fdj1::done(int result)
     QDialog::done(result);
 }
 
-bool Fdj1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            choose();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 bool Fdj1::hasRows(const QString &emptyMessage)
 {
     if (DM1().AQdj1.isEmpty()) {
@@ -137,17 +103,6 @@ bool Fdj1::hasRows(const QString &emptyMessage)
 bool Fdj1::isDefaultLevel() const
 {
     return DM1().AQdj1.text(QStringLiteral("dj")) == defaultLevel;
-}
-
-void Fdj1::titleClicked(int section)
-{
-    Dataset &ds = DM1().AQdj1;
-    if (!ds.isActive() || section < 0 || section >= model->columns().size())
-        return;
-    const QString field = model->columns().at(section).field;
-    const QString ascending = field + QStringLiteral(" ASC");
-    ds.setSort(ds.sort() != ascending ? ascending : field + QStringLiteral(" DESC"));
-    model->setSortedColumn(section);
 }
 
 void Fdj1::choose()
@@ -185,11 +140,5 @@ void Fdj1::deleteLevel()
         Messages::warning(QStringLiteral("不可删除默认等级！"), this);
         return;
     }
-    if (!Messages::ask(QStringLiteral("确定要删除此等级么？"), Messages::Buttons::OkCancel, this))
-        return;
-    try {
-        DM1().AQdj1.remove();
-    } catch (const DbError &e) {
-        Messages::error(e.message(), this);
-    }
+    DBGrid1->deleteCurrent(QStringLiteral("确定要删除此等级么？"));
 }

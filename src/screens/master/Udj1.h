@@ -4,18 +4,18 @@
 // built-in level "无卡顾客" can be neither modified nor deleted.
 #include <QDialog>
 
+class DataGrid;
 class Ftjkh1;
 class GridModel;
 class QMenu;
 class QPushButton;
-class QTableView;
 
 class Fdj1 : public QDialog {
     Q_OBJECT
 public:
     Fdj1(Ftjkh1 &member, QWidget *parent = nullptr);
 
-    QTableView *DBGrid1;
+    DataGrid *DBGrid1;
     GridModel *model;
     QPushButton *BitBtn1;  // 选择
     QPushButton *BitBtn2;  // 新增
@@ -31,13 +31,11 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The level list is open and holds rows; otherwise the message.
     bool hasRows(const QString &emptyMessage);
     bool isDefaultLevel() const;
-    void titleClicked(int section);
 
     Ftjkh1 &member_;
     bool shown_ = false;

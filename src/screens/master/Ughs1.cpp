@@ -8,17 +8,7 @@
 Fghs1::Fghs1(QWidget *parent) : ListScreen(DM1().AQghs1, QStringLiteral("厂商资料"), parent)
 {
     setObjectName(QStringLiteral("Fghs1"));
-    setColumns({
-        {QStringLiteral("名称"), QStringLiteral("mc"), GridColumn::Format::Text, 150},
-        {QStringLiteral("联系人"), QStringLiteral("lxr"), GridColumn::Format::Text, 70},
-        {QStringLiteral("联系方式"), QStringLiteral("lxdh"), GridColumn::Format::Text, 110},
-        {QStringLiteral("传真号码"), QStringLiteral("lxcz"), GridColumn::Format::Text, 100},
-        {QStringLiteral("联系地址"), QStringLiteral("lxdz"), GridColumn::Format::Text, 170},
-        {QStringLiteral("邮政编码"), QStringLiteral("yb"), GridColumn::Format::Text, 70},
-        {QStringLiteral("开户银行"), QStringLiteral("yhmc"), GridColumn::Format::Text, 110},
-        {QStringLiteral("银行帐号"), QStringLiteral("yhzh"), GridColumn::Format::Text, 150},
-        {QStringLiteral("备注"), QStringLiteral("bz"), GridColumn::Format::Text, 120},
-    });
+    useTableColumns();
     setCountCaption(QStringLiteral("厂商数："));
     addCommand(Command::Extra, QStringLiteral("导入"), [this] { importRecords(); });
     addCommand(Command::Add);

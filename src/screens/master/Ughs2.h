@@ -9,6 +9,4 @@ public:
     // mark: the opener's mark (xzbj); opener gets the chosen values. See PickTarget.
     Fghs2(PickTarget *opener, const QString &mark, QWidget *parent = nullptr);
 
-protected:
-    void openAddDialog() override;
 };

@@ -21,27 +21,7 @@ const QString unusable = QStringLiteral("不可用");
 Fkh1::Fkh1(QWidget *parent) : ListScreen(DM1().AQkh1, QStringLiteral("会员资料"), parent)
 {
     setObjectName(QStringLiteral("Fkh1"));
-    using F = GridColumn::Format;
-    setColumns({
-        {QStringLiteral("会员卡号"), QStringLiteral("bm"), F::Text, 90},
-        {QStringLiteral("会员姓名"), QStringLiteral("mc"), F::Text, 80},
-        {QStringLiteral("性别"), QStringLiteral("xb"), F::Text, 40},
-        {QStringLiteral("会员等级"), QStringLiteral("dj"), F::Text, 80},
-        {QStringLiteral("会员折扣"), QStringLiteral("zk"), F::Plain, 64},
-        {QStringLiteral("卡内余额"), QStringLiteral("ye"), F::Money2, 80},
-        {QStringLiteral("总消费"), QStringLiteral("zxf"), F::Money2, 80},
-        {QStringLiteral("总积分"), QStringLiteral("zjf"), F::Money2, 70},
-        {QStringLiteral("出生日期"), QStringLiteral("csrq"), F::Text, 76},
-        {QStringLiteral("联系方式"), QStringLiteral("lxdh"), F::Text, 100},
-        {QStringLiteral("联系地址"), QStringLiteral("lxdz"), F::Text, 150},
-        {QStringLiteral("备注"), QStringLiteral("bz"), F::Text, 100},
-        {QStringLiteral("开卡日期"), QStringLiteral("kkrq"), F::Text, 84},
-        {QStringLiteral("可用标记"), QStringLiteral("ztbj"), F::Text, 64},
-    });
-    setLegend(Legend::RedText, QStringLiteral("不可用会员"));
-    setRedText([](const Dataset &ds, int row) {
-        return ds.cellText(row, ds.fieldIndex(QStringLiteral("ztbj"))) == unusable;
-    });
+    useTableColumns();  // unusable cards in red under "不可用会员"
     setCountCaption(QStringLiteral("客户数："));
     addCommand(Command::Extra, QStringLiteral("导入"), [this] { importRecords(); });
     addCommand(Command::Add);

@@ -10,7 +10,4 @@ class Fkh2 : public PickerDialog {
 public:
     // mark: the opener's mark (xzbj); opener gets the chosen values. See PickTarget.
     Fkh2(PickTarget *opener, const QString &mark, QWidget *parent = nullptr);
-
-protected:
-    void openAddDialog() override;
 };

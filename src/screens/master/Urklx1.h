@@ -12,6 +12,4 @@ public:
     // Shows the list modally over `parent`; true when a reason was chosen into `target`.
     static bool pick(QLineEdit *target, QWidget *parent);
 
-protected:
-    void openAddDialog() override;
 };

@@ -45,28 +45,7 @@ Fsp1::Fsp1(QWidget *parent) : ListScreen(DM1().AQsp1, QStringLiteral("商品资�
 {
     setObjectName(QStringLiteral("Fsp1"));
     resize(980, 560);
-    using F = GridColumn::Format;
-    setColumns({
-        {QStringLiteral("编码"), QStringLiteral("txm"), F::Text, 112},
-        {QStringLiteral("商品名称"), QStringLiteral("ppgg"), F::Text, 150},
-        {QStringLiteral("单位"), QStringLiteral("dw"), F::Text, 44},
-        {QStringLiteral("采购单价"), QStringLiteral("jj"), F::Money2, 66},
-        {QStringLiteral("销售单价"), QStringLiteral("xj"), F::Money2, 66},
-        {QStringLiteral("库存数量"), QStringLiteral("kcsl"), F::Plain, 66},
-        {QStringLiteral("库存单价"), QStringLiteral("kcjg"), F::Money2, 66},
-        {QStringLiteral("库存金额"), QStringLiteral("kcje"), F::Money2, 76},
-        {QStringLiteral("数量提成"), QStringLiteral("slt"), F::Money2, 66},
-        {QStringLiteral("金额提成"), QStringLiteral("jet"), F::Plain, 66},
-        {QStringLiteral("积分基数"), QStringLiteral("jfjs"), F::Plain, 66},
-        {QStringLiteral("描述"), QStringLiteral("ms"), F::Text, 120},
-        {QStringLiteral("备注"), QStringLiteral("bz"), F::Text, 150},
-        {QStringLiteral("打折标记"), QStringLiteral("ztbj"), F::Text, 66},
-        {QStringLiteral("类别"), QStringLiteral("lb"), F::Text, 80},
-    });
-    setLegend(Legend::RedText, noDiscount + QStringLiteral("商品"));
-    setRedText([](const Dataset &ds, int row) {
-        return ds.cellText(row, ds.fieldIndex(QStringLiteral("ztbj"))) == noDiscount;
-    });
+    useTableColumns();  // red "不打折" goods under the legend "不打折商品"
     setCountCaption(QStringLiteral("商品数："));
     addCommand(Command::Extra, QStringLiteral("导入"), [this] { importRecords(); });
     addCommand(Command::Add);

@@ -15,9 +15,6 @@ public:
 
     GoodsSearchPanel *goods() const { return goods_; }
 
-protected:
-    void openAddDialog() override;
-
 private:
     GoodsSearchPanel *goods_;
 };

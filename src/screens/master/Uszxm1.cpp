@@ -1,18 +1,16 @@
 #include "screens/master/Uszxm1.h"
 
 #include "data/DataModule.h"
-#include "screens/master/Utjszxm1.h"
+#include "screens/master/MasterDialogs.h"
 
 Fszxm1::Fszxm1(QLineEdit *target, QWidget *parent)
     : PickListDialog(DM1().AQszxm1,
                      {QStringLiteral("收支项目设置"), QStringLiteral("没有项目可选择！"),
                       QStringLiteral("没有项目可删除！"), QStringLiteral("确定要删除此项目么？")},
-                     {{QStringLiteral("类别"), QStringLiteral("lb"), GridColumn::Format::Text, 70},
-                      {QStringLiteral("收支项目"), QStringLiteral("xm"), GridColumn::Format::Text,
-                       170}},
                      QStringLiteral("xm"), target, parent)
 {
     setObjectName(QStringLiteral("Fszxm1"));
+    MasterDialogs::registerAll();
 }
 
 bool Fszxm1::pick(QLineEdit *target, QWidget *parent)
@@ -21,8 +19,3 @@ bool Fszxm1::pick(QLineEdit *target, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void Fszxm1::openAddDialog()
-{
-    Ftjszxm1 dialog(this);
-    dialog.exec();
-}

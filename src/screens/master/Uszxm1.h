@@ -13,6 +13,4 @@ public:
     // Shows the list modally over `parent`; true when an item was chosen into `target`.
     static bool pick(QLineEdit *target, QWidget *parent);
 
-protected:
-    void openAddDialog() override;
 };

@@ -6,17 +6,7 @@
 Fyg1::Fyg1(QWidget *parent) : ListScreen(DM1().AQyg1, QStringLiteral("员工资料"), parent)
 {
     setObjectName(QStringLiteral("Fyg1"));
-    setColumns({
-        {QStringLiteral("姓名"), QStringLiteral("xm"), GridColumn::Format::Text, 72},
-        {QStringLiteral("性别"), QStringLiteral("xb"), GridColumn::Format::Text, 40},
-        {QStringLiteral("职务"), QStringLiteral("zw"), GridColumn::Format::Text, 72},
-        {QStringLiteral("部门"), QStringLiteral("bm"), GridColumn::Format::Text, 72},
-        {QStringLiteral("电话"), QStringLiteral("dh"), GridColumn::Format::Text, 100},
-        {QStringLiteral("住址"), QStringLiteral("dz"), GridColumn::Format::Text, 140},
-        {QStringLiteral("基本工资"), QStringLiteral("jbgz"), GridColumn::Format::Money2, 76},
-        {QStringLiteral("身份证号"), QStringLiteral("sfz"), GridColumn::Format::Text, 150},
-        {QStringLiteral("备注"), QStringLiteral("bz"), GridColumn::Format::Text, 110},
-    });
+    useTableColumns();
     setCountCaption(QStringLiteral("员工数："));
     addCommand(Command::Add);
     addCommand(Command::Modify);

@@ -1,24 +1,14 @@
 #include "screens/master/Uyg2.h"
 
 #include "data/DataModule.h"
-#include "screens/master/Utjyg1.h"
+#include "screens/master/MasterDialogs.h"
+#include "widgets/ColumnSets.h"
 
 namespace {
 
 PickerSpec employeeSpec()
 {
-    using F = GridColumn::Format;
-    return {{
-                {QStringLiteral("姓名"), QStringLiteral("xm"), F::Text, 72},
-                {QStringLiteral("性别"), QStringLiteral("xb"), F::Text, 40},
-                {QStringLiteral("职务"), QStringLiteral("zw"), F::Text, 72},
-                {QStringLiteral("部门"), QStringLiteral("bm"), F::Text, 72},
-                {QStringLiteral("电话"), QStringLiteral("dh"), F::Text, 100},
-                {QStringLiteral("住址"), QStringLiteral("dz"), F::Text, 140},
-                {QStringLiteral("基本工资"), QStringLiteral("jbgz"), F::Money2, 76},
-                {QStringLiteral("身份证号"), QStringLiteral("sfz"), F::Text, 150},
-                {QStringLiteral("备注"), QStringLiteral("bz"), F::Text, 110},
-            },
+    return {ColumnSets::of(QStringLiteral("yg")),
             {QStringLiteral("按姓名查询"), QStringLiteral("xm"), true},
             {QStringLiteral("按部门查询"), QStringLiteral("bm"), false},
             QStringLiteral("没有员工可选择！")};
@@ -30,6 +20,7 @@ Fyg2::Fyg2(PickTarget *opener, const QString &mark, QWidget *parent)
     : PickerDialog(QStringLiteral("选择员工资料"), opener, mark, parent)
 {
     setObjectName(QStringLiteral("Fyg2"));
+    MasterDialogs::registerAll();
     setPanel(new PickerPanel(DM1().AQyg1, employeeSpec(), this));
     // Each document keeps its handler (salesperson) in a field of its own name.
     const QString xm = QStringLiteral("xm");
@@ -42,8 +33,3 @@ Fyg2::Fyg2(PickTarget *opener, const QString &mark, QWidget *parent)
         addMark(QString::fromUtf16(mark), {{QString::fromUtf16(field), xm}});
 }
 
-void Fyg2::openAddDialog()
-{
-    Ftjyg1 dialog(EditDialog::Mode::Add, this);
-    dialog.exec();
-}

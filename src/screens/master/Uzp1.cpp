@@ -14,14 +14,6 @@ namespace {
 
 Fzp1 *openList = nullptr;
 
-bool abnormalStock(const Dataset &ds, int row)
-{
-    const QVariant v = ds.cell(row, ds.fieldIndex(QStringLiteral("sl")));
-    const Decimal sl = v.typeId() == QMetaType::LongLong ? Decimal::fromRaw(v.toLongLong())
-                                                          : Decimal::parseOrZero(v.toString());
-    return sl <= Decimal();
-}
-
 // The grid whose rows lie under `watched`, when that is the rows area of a data grid. The date
 // pickers' calendars are tables too; their wheel keeps turning the month.
 QTableView *dataGridOf(QObject *watched)
@@ -43,17 +35,7 @@ QTableView *dataGridOf(QObject *watched)
 Fzp1::Fzp1(QWidget *parent) : ListScreen(DM1().AQzp1, QStringLiteral("赠品资料"), parent)
 {
     setObjectName(QStringLiteral("Fzp1"));
-    setColumns({
-        {QStringLiteral("编码"), QStringLiteral("txm"), GridColumn::Format::Text, 110},
-        {QStringLiteral("赠品名称"), QStringLiteral("ppgg"), GridColumn::Format::Text, 180},
-        {QStringLiteral("单位"), QStringLiteral("dw"), GridColumn::Format::Text, 60},
-        {QStringLiteral("库存数量"), QStringLiteral("sl"), GridColumn::Format::Plain, 90, true},
-        {QStringLiteral("库存单价"), QStringLiteral("jg"), GridColumn::Format::Money2, 90},
-        {QStringLiteral("库存金额"), QStringLiteral("je"), GridColumn::Format::Money2, 100, true},
-        {QStringLiteral("所需积分"), QStringLiteral("jfjs"), GridColumn::Format::Plain, 90},
-    });
-    setLegend(Legend::RedText, QStringLiteral("数量＜＝0：不正常库存"));
-    setRedText(abnormalStock);
+    useTableColumns();  // stock at or below 0 in red
     setTotals(QStringLiteral("SELECT sum(sl),sum(je) FROM zp"), QStringLiteral("默认显示全部库存"));
     addCommand(Command::Extra, QStringLiteral("导入"), [this] { importRecords(); });
     addCommand(Command::Add);

@@ -5,6 +5,7 @@
 #include "screens/consumption/Utjxsd1.h"
 #include "screens/finance/UNTOC1.h"
 #include "screens/master/Ughs1.h"
+#include "screens/master/MasterDialogs.h"
 #include "screens/master/Ukh1.h"
 #include "screens/master/Uyg1.h"
 #include "screens/master/Uzp1.h"
@@ -19,6 +20,8 @@ void registerAll()
     if (done)
         return;
     done = true;
+    // The add/modify dialogs by table, for pickers and pick lists.
+    MasterDialogs::registerAll();
     // Inner windows: Fmain1::registerInnerWindow("Fxxx1", [](Fmain1 *) { return new Fxxx1; });
     // Menu dialogs: Fmain1::registerDialog("Fxxx1", [](Fmain1 *m) { Fxxx1 d(m); d.exec(); });
     Fmain1::registerInnerWindow("Fghs1", [](Fmain1 *) { return new Fghs1; });

@@ -12,6 +12,7 @@
 #include "support/Modal.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -287,5 +288,21 @@ TEST_F(Details, TheKindOfLineSelectsSalesOrReturns)
                               .value<QBrush>()
                               .color() == QColor(Qt::red),
                       shown.at(r).startsWith('-'));
+    }
+}
+
+// The end of the date range is captioned as each dialog's screen writes it; the journals' query
+// dialogs line "　　至" up under the captions above it.
+TEST_F(Browsing, QueryDialogsCaptionTheEndOfTheDateRange)
+{
+    Fxsgl1 tickets;
+    Fxsfx1 details;
+    Fcxxsgl1 ticketQuery(tickets, &tickets);
+    Fcxxsfx1 detailQuery(details, &details);
+    for (QueryDialog *d : std::initializer_list<QueryDialog *>{&ticketQuery, &detailQuery}) {
+        ASSERT_NE(d->dateToLabel(), nullptr);
+        EXPECT_EQ(d->dateToLabel()->text(), u"　　至");
+        EXPECT_EQ(d->dateToLabel()->buddy(), d->dateTo());
+        EXPECT_EQ(d->dateTo()->accessibleName(), u"至");
     }
 }

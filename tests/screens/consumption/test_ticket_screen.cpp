@@ -274,4 +274,25 @@ TEST_F(TicketScreen, GoodsWindowAddsOneLinePerChoiceAndClosesWithTheTicket)
     EXPECT_EQ(count("select count(*) from xsglc"), 0);
 }
 
+TEST_F(TicketScreen, GoodsWindowDrawsGoodsWithoutDiscountInRedUnderItsLegend)
+{
+    serve();
+    screen->SBtxm->click();
+    QPointer<Fsp3> picker = screen->goodsPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->panel()->legendCaption()->text(), u"不打折商品");
+    EXPECT_TRUE(picker->panel()->legendCaption()->isVisible());
+    const Dataset &ds = picker->panel()->dataset();
+    const GridModel *model = picker->panel()->model();
+    int red = 0;
+    ASSERT_GT(ds.recordCount(), 1);
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        const bool noDiscount = ds.cellText(r, ds.fieldIndex("ztbj")) == u"不打折";
+        red += noDiscount;
+        EXPECT_EQ(model->data(model->index(r, 0), Qt::ForegroundRole).isValid(), noDiscount)
+            << ds.cellText(r, ds.fieldIndex("txm")).toStdString();
+    }
+    EXPECT_GE(red, 1);
+}
+
 }  // namespace

@@ -44,9 +44,13 @@ TEST(Capitals, Amounts)
         {"12.346", u"壹拾贰圆叁角伍分"},
         {"0.995", u"壹圆整"},
         {"0.005", u"壹分"},
-        // Rounds to nothing: 零 rather than a bare 整.
-        {"0.001", u"零"},
-        {"0.0049", u"零"},
+        // Rounds to "0.00" but is not 0: no digit, no unit, the fen place's 整.
+        {"0.001", u"整"},
+        {"0.0049", u"整"},
+        {"0.0001", u"整"},
+        // Below one yuan before rounding: no 零 before the fen, the units place has its digit.
+        {"0.9951", u"壹圆整"},
+        {"0.5049", u"伍角整"},
         // The table's last place, 万亿, and the places above it (up to our largest money value).
         {"1000000000000", u"壹万亿圆整"},
         {"9999999999999.99", u"玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖圆玖角玖分"},

@@ -213,8 +213,8 @@ TEST(LookupLists, AddFromTheListShowsTheNewEntryAndTitlesSort)
     EXPECT_EQ(pickColumn(list, 0), QStringList({"赠送", "报损", "盘盈", "过期"}));
 
     QHeaderView *titles = list.grid()->horizontalHeader();
-    QStringList ascending = pickColumn(list, 0);
-    std::sort(ascending.begin(), ascending.end());
+    // Names sort in pinyin order: bao, guo, pan, zeng.
+    const QStringList ascending = {"报损", "过期", "盘盈", "赠送"};
     QStringList descending(ascending.rbegin(), ascending.rend());
     for (const QStringList &expected : {ascending, descending, ascending}) {
         emit titles->sectionClicked(0);
