@@ -19,6 +19,7 @@ public:
     QCheckBox *dateCheck() const { return dateCheck_; }
     QDateEdit *dateFrom() const { return from_; }
     QDateEdit *dateTo() const { return to_; }
+    QLabel *dateToLabel() const { return toLabel_; }
 
     void query() { mainAction(); }
 
@@ -27,7 +28,6 @@ protected:
     // caption: most journals write it "　　至" (two ideographic spaces line it up under the
     // captions above); a few dialogs have a bare "至".
     void addDateRange(const QString &toCaption = QStringLiteral("　　至"));
-    QLabel *dateToLabel() const { return toLabel_; }
     // Adds the date range to the conditions when "日期从" is ticked.
     void addDateCondition(Where &where, const QString &column) const;
     // The screen's conditions.

@@ -118,10 +118,12 @@ TEST(DataGrid, TitleClicksSortAscDescAscWithBoldTitleNamesInPinyinNumbersByValue
         SCOPED_TRACE(c.sort);
         emit grid.horizontalHeader()->sectionClicked(c.section);
         EXPECT_EQ(ds.sort(), QString::fromLatin1(c.sort));
-        if (!c.names.isEmpty())
+        if (!c.names.isEmpty()) {
             EXPECT_EQ(columnTexts(grid, QStringLiteral("mc")), c.names);
-        if (!c.balances.isEmpty())
+        }
+        if (!c.balances.isEmpty()) {
             EXPECT_EQ(columnTexts(grid, QStringLiteral("ye")), c.balances);
+        }
         for (int s = 0; s < grid.model()->columnCount(); ++s)
             EXPECT_EQ(titleBold(grid, s), s == c.section) << s;
     }
@@ -164,8 +166,9 @@ TEST(DataGrid, EnterMovesOnOrActsDoubleClickActsOnTheRowClicked)
     QTest::keyClick(&grid, Qt::Key_Enter);
     EXPECT_EQ(acted.count(), 1);
 
-    // A double-click acts on the row it hits.
+    // A double-click (the second press of two on one row) acts on the row it hits.
     const QRect cell = grid.visualRect(grid.model()->index(1, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(acted.count(), 2);
     EXPECT_EQ(ds.text(QStringLiteral("bm")), QStringLiteral("K2"));
