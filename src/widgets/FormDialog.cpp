@@ -1,6 +1,7 @@
 #include "widgets/FormDialog.h"
 
-#include "data/Decimal.h"
+#include "data/NumberText.h"
+#include "widgets/NumberInput.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -14,39 +15,15 @@
 
 namespace {
 
-// Digits, one "." and, where allowed, one leading "-".
-class NumberValidator : public QValidator {
-public:
-    NumberValidator(bool negative, QObject *parent) : QValidator(parent), negative_(negative) {}
-    State validate(QString &input, int &) const override
-    {
-        bool dot = false;
-        for (int i = 0; i < input.size(); ++i) {
-            const QChar c = input.at(i);
-            if (c.isDigit() && c.unicode() < 128)
-                continue;
-            if (c == QLatin1Char('.') && !dot) {
-                dot = true;
-                continue;
-            }
-            if (c == QLatin1Char('-') && negative_ && i == 0)
-                continue;
-            return Invalid;
-        }
-        return Acceptable;
-    }
-
-private:
-    bool negative_;
-};
-
+// Codes, postal codes, card numbers: ASCII digits only; full-width digits are taken as theirs.
 class DigitsValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString &input, int &) const override
     {
+        input = NumberText::normalized(input);
         for (QChar c : input)
-            if (!(c.isDigit() && c.unicode() < 128))
+            if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
                 return Invalid;
         return Acceptable;
     }
@@ -65,15 +42,7 @@ FormDialog::FormDialog(QWidget *parent) : QDialog(parent)
     outer_->addLayout(form_);
 }
 
-QString FormDialog::twoDecimals(const QString &text)
-{
-    const int dot = text.indexOf(QLatin1Char('.'));
-    if (dot < 0 || text.size() - dot - 1 <= 2)
-        return text;
-    // Only the third decimal decides the rounding; parsing all of them would round twice
-    // ("2.44449" would become 2.4445 and then 2.45).
-    return Decimal::parseOrZero(text.left(dot + 4)).format2();
-}
+QString FormDialog::twoDecimals(const QString &text) { return NumberText::rounded(text, 2); }
 
 void FormDialog::registerField(QWidget *field, const QString &caption)
 {
@@ -95,12 +64,21 @@ QLineEdit *FormDialog::addText(const QString &caption, const QString &objectName
 QLineEdit *FormDialog::addNumber(const QString &caption, const QString &objectName,
                                  bool allowNegative)
 {
+    return addNumber(caption, objectName,
+                     NumberText::Rule{allowNegative ? NumberText::Minus::Leading
+                                                    : NumberText::Minus::None,
+                                      2});
+}
+
+QLineEdit *FormDialog::addNumber(const QString &caption, const QString &objectName,
+                                 NumberText::Rule rule, const QString &whenEmpty)
+{
     QLineEdit *e = addText(caption, objectName);
-    e->setValidator(new NumberValidator(allowNegative, e));
-    e->setText(QStringLiteral("0"));
-    connect(e, &QLineEdit::textChanged, e, [e](const QString &t) {
+    NumberInput::install(e, rule);
+    e->setText(whenEmpty);
+    connect(e, &QLineEdit::textChanged, e, [e, whenEmpty](const QString &t) {
         if (t.isEmpty()) {
-            e->setText(QStringLiteral("0"));
+            e->setText(whenEmpty);
             e->selectAll();
         }
     });
@@ -115,6 +93,18 @@ QLineEdit *FormDialog::addDigits(const QString &caption, const QString &objectNa
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     return e;
+}
+
+bool FormDialog::roundAndCheckNumbers()
+{
+    for (QLineEdit *e : std::as_const(numberFields_)) {
+        const NumberValidator *v = NumberInput::validatorOf(e);
+        e->setText(NumberText::rounded(e->text(), v ? v->rule().places : 2));
+    }
+    for (QLineEdit *e : std::as_const(numberFields_))
+        if (!NumberInput::readOrRefuse(e, e->accessibleName(), this))
+            return false;
+    return true;
 }
 
 QComboBox *FormDialog::addChoice(const QString &caption, const QString &objectName,
@@ -144,7 +134,11 @@ void FormDialog::addHint(const QString &text)
 
 void FormDialog::markRequired(QWidget *field)
 {
-    if (auto *l = qobject_cast<QLabel *>(form_->labelForField(field))) {
+    // A field with a button beside it stands in a box of its own on the form's row.
+    QWidget *label = form_->labelForField(field);
+    if (!label && field->parentWidget())
+        label = form_->labelForField(field->parentWidget());
+    if (auto *l = qobject_cast<QLabel *>(label)) {
         const QString caption = l->text();
         l->setTextFormat(Qt::RichText);
         l->setText(QStringLiteral("<span style=\"color:#c0392b\">＊</span>")

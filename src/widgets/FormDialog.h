@@ -1,8 +1,11 @@
 #pragma once
 // The base of the program's modal dialogs with fields: a column of captioned fields, the main
 // button and the close button. Enter moves to the next field and, in the last one, presses the
-// main button; Esc presses the close button. Number fields take only digits, one "." and (where
-// allowed) one leading "-", and show "0" when emptied.
+// main button; Esc presses the close button. Number fields follow the one money and quantity
+// input rule (digits, one ".", where allowed one leading "-"; full-width forms taken as ASCII)
+// and show "0" when emptied.
+#include "data/NumberText.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -30,6 +33,9 @@ protected:
     QLineEdit *addText(const QString &caption, const QString &objectName);
     QLineEdit *addNumber(const QString &caption, const QString &objectName,
                          bool allowNegative = false);
+    // A number field under the given rule; an emptied field reads whenEmpty.
+    QLineEdit *addNumber(const QString &caption, const QString &objectName, NumberText::Rule rule,
+                         const QString &whenEmpty = QStringLiteral("0"));
     QLineEdit *addDigits(const QString &caption, const QString &objectName, int maxLength = 0);
     QComboBox *addChoice(const QString &caption, const QString &objectName,
                          const QStringList &items);
@@ -41,6 +47,10 @@ protected:
     void setButtons(const QString &mainCaption, const QString &closeCaption);
     // Enter on this field runs the action instead of moving on (e.g. opening a picker).
     void setEnterAction(QWidget *field, std::function<bool()> action);
+
+    // Rewrites every number field's extra decimals by its rule, then refuses the first one that
+    // does not read as a number ("<caption>必须是有效的数字！", focus on it).
+    bool roundAndCheckNumbers();
 
     // The main button's work.
     virtual void mainAction() = 0;

@@ -140,32 +140,11 @@ void NameListDialog::done(int result)
 
 NameEditDialog::NameEditDialog(Dataset &dataset, Mode mode, const QString &caption, Texts texts,
                                QWidget *parent)
-    : EditDialog(dataset, mode, caption, parent), texts_(std::move(texts))
+    : EditDialog(dataset, mode, caption, parent)
 {
-    Edit1 = addText(texts_.fieldCaption, QStringLiteral("Edit1"));
-    bind(Edit1, texts_.column);
+    Edit1 = field(Kind::Text, texts.fieldCaption, QStringLiteral("Edit1"), texts.column)
+                .required(texts.emptyMessage)
+                .edit();
+    unique({Edit1}, texts.duplicateMessage, Edit1);
     loadCurrentRow();
-}
-
-bool NameEditDialog::validate()
-{
-    if (!Edit1->text().trimmed().isEmpty())
-        return true;
-    Messages::info(texts_.emptyMessage, this);
-    Edit1->setFocus();
-    return false;
-}
-
-bool NameEditDialog::isUnique()
-{
-    const QString &column = texts_.column;
-    const QVariant found = DM1().ADOC1.scalar(
-        Sql(QStringLiteral("select ") + column + QStringLiteral(" from ") + dataset().table()
-                + QStringLiteral(" where ") + column + QStringLiteral("=?"),
-            {Edit1->text().trimmed()}));
-    if (!found.isValid())
-        return true;
-    Messages::warning(texts_.duplicateMessage, this);
-    Edit1->setFocus();
-    return false;
 }

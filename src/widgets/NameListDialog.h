@@ -87,11 +87,4 @@ public:
                    QWidget *parent = nullptr);
 
     QLineEdit *Edit1;
-
-protected:
-    bool validate() override;
-    bool isUnique() override;
-
-private:
-    Texts texts_;
 };

@@ -152,6 +152,14 @@ void applyEdit(Line &line, Decimal sl, Decimal jg)
     line.bcjf = (line.je * line.jfjs).round2();
 }
 
+void applyEdit(Line &line, Decimal sl, Decimal jg, Decimal je)
+{
+    applyEdit(line, sl, jg);
+    line.je = je.round2();
+    line.maoli = line.je - line.cbje;
+    line.bcjf = (line.je * line.jfjs).round2();
+}
+
 QString checkEdit(EditMode mode, Decimal sl)
 {
     return mode == EditMode::Quantity && sl.round2().isZero() ? ZeroQuantity : QString();
@@ -208,7 +216,8 @@ int repriceLines(Db &db, const QString &dh, Decimal zk, const QString &level)
     return int(all.size());
 }
 
-QString saveLineEdit(Db &db, qint64 lineId, EditMode mode, Decimal sl, Decimal jg)
+QString saveLineEdit(Db &db, qint64 lineId, EditMode mode, Decimal sl, Decimal jg,
+                     std::optional<Decimal> je)
 {
     const QString refusal = checkEdit(mode, sl);
     if (!refusal.isEmpty())
@@ -216,7 +225,10 @@ QString saveLineEdit(Db &db, qint64 lineId, EditMode mode, Decimal sl, Decimal j
     std::optional<Line> line = lineById(db, lineId);
     if (!line)
         return QString();
-    applyEdit(*line, sl, jg);
+    if (je)
+        applyEdit(*line, sl, jg, *je);
+    else
+        applyEdit(*line, sl, jg);
     writePrices(db, *line);
     return QString();
 }

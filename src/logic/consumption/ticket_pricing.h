@@ -119,6 +119,9 @@ void reprice(Line &line, Decimal zk, const QString &level);
 // quantity), cost round2(unit cost x quantity), points round2(amount x points factor) (the
 // dialog does not withhold points from customers without a card), gross profit.
 void applyEdit(Line &line, Decimal sl, Decimal jg);
+// The same with the amount the dialog showed, which is what is written (quantity 3 at 10.005
+// shows and keeps 30.02, though the price is kept as 10.01).
+void applyEdit(Line &line, Decimal sl, Decimal jg, Decimal je);
 
 // The dialog's two modes (its ST1): "xgsl" changes the quantity, "xgjg" the price.
 enum class EditMode { Quantity, Price };
@@ -153,7 +156,8 @@ int repriceLines(Db &db, const QString &dh, Decimal zk, const QString &level);
 // "保存" of the line-edit dialog: checks (ZeroQuantity) and writes quantity, price, amount,
 // cost, points and gross profit of the line. Returns the refusal, empty when saved; a line
 // that no longer exists is left alone.
-QString saveLineEdit(Db &db, qint64 lineId, EditMode mode, Decimal sl, Decimal jg);
+QString saveLineEdit(Db &db, qint64 lineId, EditMode mode, Decimal sl, Decimal jg,
+                     std::optional<Decimal> je = std::nullopt);
 
 // F10: a line of a new ticket is deleted; a line of a reopened ticket is marked removed
 // ("ds") until the ticket is held or settled (or comes back when the screen closes).

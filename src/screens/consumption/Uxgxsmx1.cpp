@@ -1,8 +1,9 @@
 #include "screens/consumption/Uxgxsmx1.h"
 
 #include "data/DataModule.h"
-#include "widgets/FormDialog.h"
 #include "data/Messages.h"
+#include "data/NumberText.h"
+#include "widgets/NumberInput.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace TicketPricing;
@@ -76,6 +78,9 @@ Fxgxsmx1::Fxgxsmx1(const Line &line, EditMode mode, QWidget *parent)
     outer->addLayout(form);
     outer->addLayout(buttons);
 
+    // The price takes no sign; the quantity takes one "-" (a return).
+    NumberInput::install(jg, {NumberText::Minus::None, 2});
+    NumberInput::install(sl, {NumberText::Minus::Anywhere, 2});
     connect(sl, &QLineEdit::textChanged, this, [this] { updateAmount(true); });
     connect(jg, &QLineEdit::textChanged, this, [this] { updateAmount(false); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { save(); });
@@ -98,23 +103,32 @@ void Fxgxsmx1::updateAmount(bool quantityChanged)
         changed->setText(QStringLiteral("0"));  // comes back here once more
         return;
     }
-    if (sl->text() == QLatin1String("-")) {
-        je->setText(QStringLiteral("0"));
-        return;
-    }
-    je->setText(lineAmount(Decimal::parseOrZero(jg->text()), Decimal::parseOrZero(sl->text())).plain());
+    const auto price = NumberText::read(jg->text());
+    const auto quantity = NumberText::read(sl->text());
+    // A quantity of "-" alone, or a text on its way to a number ("."), is no amount yet.
+    je->setText(price && quantity ? lineAmount(*price, *quantity).plain() : QStringLiteral("0"));
 }
 
 bool Fxgxsmx1::save()
 {
     if (sl->text() == QLatin1String("-"))
         sl->setText(QStringLiteral("0"));
-    for (QLineEdit *e : {sl, jg, je})
-        e->setText(FormDialog::twoDecimals(e->text()));
+    // Extra decimals go, but the amount stays the one shown: rounding the price must not make
+    // the amount follow it (3 x 10.005 shows 30.02 and keeps it, the price becomes 10.01).
+    for (QLineEdit *e : {sl, jg, je}) {
+        const QSignalBlocker quiet(e);
+        e->setText(NumberText::rounded(e->text(), 2));
+    }
+    const auto quantity = NumberInput::readOrRefuse(sl, QStringLiteral("销售数量"), this);
+    if (!quantity)
+        return false;
+    const auto price = NumberInput::readOrRefuse(jg, QStringLiteral("销售单价"), this);
+    if (!price)
+        return false;
+    const Decimal amount = NumberText::read(je->text()).value_or(lineAmount(*price, *quantity));
     QString refusal;
     try {
-        refusal = saveLineEdit(DM1().ADOC1, lineId_, mode_, Decimal::parseOrZero(sl->text()),
-                               Decimal::parseOrZero(jg->text()));
+        refusal = saveLineEdit(DM1().ADOC1, lineId_, mode_, *quantity, *price, amount);
     } catch (const DbError &e) {
         Messages::error(e.message(), this);
         return false;
@@ -146,22 +160,6 @@ bool Fxgxsmx1::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             save();
-            return true;
-        }
-        const QString text = key->text();
-        auto *field = static_cast<QLineEdit *>(watched);
-        if (!text.isEmpty() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const QChar c = text.at(0);
-            const bool minusAllowed = field == sl;
-            if (c.isDigit() || c == QChar(8) || c == QChar(127) || c == QChar(27))
-                return QDialog::eventFilter(watched, event);
-            QString rest = field->text();
-            if (field->hasSelectedText())
-                rest.remove(field->selectionStart(), field->selectedText().size());
-            if (c == QChar('.') && !rest.contains(c))
-                return QDialog::eventFilter(watched, event);
-            if (c == QChar('-') && minusAllowed && !rest.contains(c))
-                return QDialog::eventFilter(watched, event);
             return true;
         }
     }

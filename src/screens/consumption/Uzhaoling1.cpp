@@ -4,6 +4,8 @@
 #include "reports/receipt_printer.h"
 #include "data/DataModule.h"
 #include "data/Messages.h"
+#include "data/NumberText.h"
+#include "widgets/NumberInput.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace TP = TicketPosting;
@@ -19,26 +22,6 @@ namespace TP = TicketPosting;
 namespace {
 
 Db &db() { return DM1().ADOC1; }
-
-// Digits and editing keys, one "-" and one "." (a second of either is refused).
-bool acceptsKey(const QLineEdit *field, const QKeyEvent *key)
-{
-    const QString text = key->text();
-    if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return true;
-    const QChar c = text.at(0);
-    if (c.isDigit() || c == QChar(8) || c == QChar(127) || c == QChar('\r') || c == QChar('\n')
-        || c == QChar(27))
-        return true;
-    if (c == QChar('-') || c == QChar('.')) {
-        // What is selected is typed over, so a sign or point in it does not count.
-        QString rest = field->text();
-        if (field->hasSelectedText())
-            rest.remove(field->selectionStart(), field->selectedText().size());
-        return !rest.contains(c);
-    }
-    return false;
-}
 
 int decimalsOf(const QString &text)
 {
@@ -146,6 +129,16 @@ Fzhaoling1::Fzhaoling1(Ftjxsd1 *ticketScreen) : QDialog(ticketScreen), ticket_(t
     setDefaultCardPayment();
     CheckBox1->setChecked(true);
 
+    // Digits, one "-" and one "." in the amount due and both payments; full-width forms typed by
+    // an input method count as theirs.
+    for (QLineEdit *amount : {yse, zhifu, zhifu2})
+        NumberInput::install(amount, {NumberText::Minus::Anywhere, 1});
+    connect(yse, &QLineEdit::editingFinished, this, [this] {
+        // The amount due is kept to one decimal, as the ticket's total is proposed.
+        const QString rounded = NumberText::rounded(yse->text(), 1);
+        if (rounded != yse->text())
+            yse->setText(rounded);
+    });
     connect(yse, &QLineEdit::textChanged, this, [this] {
         if (yse->text().isEmpty())
             yse->setText(QStringLiteral("0"));
@@ -173,20 +166,35 @@ Fzhaoling1::Fzhaoling1(Ftjxsd1 *ticketScreen) : QDialog(ticketScreen), ticket_(t
 
 void Fzhaoling1::setDefaultCardPayment()
 {
-    const Decimal due = Decimal::parseOrZero(yse->text());
-    const Decimal card = TP::defaultCardPayment(due, Decimal::parseOrZero(ye->text()));
-    // The payment is written as the amount or the balance is written.
-    zhifu->setText(card == due ? yse->text() : ye->text());
+    const auto due = NumberText::read(yse->text());
+    const auto balance = NumberText::read(ye->text());
+    // An amount due on its way to a number ("-" before "-50") proposes nothing yet.
+    if (due && balance) {
+        const Decimal card = TP::defaultCardPayment(*due, *balance);
+        // The payment is written as the amount or the balance is written.
+        zhifu->setText(card == *due ? yse->text() : ye->text());
+    }
     updateChange();
 }
 
 void Fzhaoling1::updateChange()
 {
+    // A payment of "-" alone counts as nothing paid yet: no change.
+    const bool lone = zhifu->text() == QLatin1String("-") || zhifu2->text() == QLatin1String("-");
+    const auto due = NumberText::read(yse->text());
+    const auto card = NumberText::read(zhifu->text());
+    const auto cash = NumberText::read(zhifu2->text());
     Decimal change;
-    if (zhifu->text() != QLatin1String("-") && zhifu2->text() != QLatin1String("-"))
-        change = TP::change(Decimal::parseOrZero(yse->text()), Decimal::parseOrZero(zhifu->text()),
-                            Decimal::parseOrZero(zhifu2->text()));
-    zhaoling->setText(change.format1());
+    QString shown = QStringLiteral("0");
+    if (!lone) {
+        if (due && card && cash) {
+            change = TP::change(*due, *card, *cash);
+            shown = change.format1();
+        } else {
+            shown.clear();  // no change can be told from a text that is not a number
+        }
+    }
+    zhaoling->setText(shown);
     QPalette pal = zhaoling->palette();
     pal.setColor(QPalette::Text, change.isNegative() ? Qt::red : palette().color(QPalette::Text));
     zhaoling->setPalette(pal);
@@ -198,32 +206,55 @@ void Fzhaoling1::updateChange()
 void Fzhaoling1::leavePayment(QLineEdit *field)
 {
     const QString text = field->text();
-    field->setText(text == QLatin1String("-") ? QStringLiteral("0")
-                                              : Decimal::parseOrZero(text).format1());
+    if (text == QLatin1String("-")) {
+        field->setText(QStringLiteral("0"));
+        return;
+    }
+    // A text that is not a number stays as typed; confirming refuses it.
+    if (const auto value = NumberText::read(text))
+        field->setText(value->format1());
 }
 
 void Fzhaoling1::payRest()
 {
-    const Decimal rest = TP::payRestInCash(Decimal::parseOrZero(yse->text()),
-                                           Decimal::parseOrZero(zhifu->text()));
+    const auto due = NumberInput::readOrRefuse(yse, QStringLiteral("应收金额"), this);
+    if (!due)
+        return;
+    const auto card = NumberInput::readOrRefuse(zhifu, QStringLiteral("刷卡支付"), this);
+    if (!card)
+        return;
+    const Decimal rest = TP::payRestInCash(*due, *card);
     zhifu2->setText(rest.format1());  // the change follows, then reads plainly "0"
     zhaoling->setText(QStringLiteral("0"));
 }
 
-TicketPosting::Payment Fzhaoling1::payment() const
+std::optional<TicketPosting::Payment> Fzhaoling1::payment()
 {
+    const std::pair<QLineEdit *, const char16_t *> fields[] = {
+        {yse, u"应收金额"}, {zhifu, u"刷卡支付"}, {zhifu2, u"现金支付"}};
+    Decimal values[3];
+    for (int i = 0; i < 3; ++i) {
+        const auto v =
+            NumberInput::readOrRefuse(fields[i].first, QString::fromUtf16(fields[i].second), this);
+        if (!v)
+            return std::nullopt;
+        values[i] = *v;
+    }
     TP::Payment p;
-    p.due = Decimal::parseOrZero(yse->text());
-    p.card = Decimal::parseOrZero(zhifu->text());
-    p.cash = Decimal::parseOrZero(zhifu2->text());
+    p.due = values[0];
+    p.card = values[1];
+    p.cash = values[2];
     return p;
 }
 
 void Fzhaoling1::preview()
 {
     try {
+        const auto read = payment();
+        if (!read)
+            return;
+        const TP::Payment p = *read;
         const TP::Ticket t = ticket_->ticket();
-        const TP::Payment p = payment();
         const ReceiptData data = loadReceipt(db(), {t.dh, t.rq, t.jsr, t.hybm, t.hymc, t.bz, t.zhidan},
                                              {p.due, p.card, p.cash});
         previewReceiptDocument(data, this);
@@ -234,14 +265,28 @@ void Fzhaoling1::preview()
 
 void Fzhaoling1::confirm()
 {
-    if (zhifu->text() == QLatin1String("-"))
-        zhifu->setText(QStringLiteral("0"));
-    else if (decimalsOf(zhifu->text()) > 2)
-        zhifu->setText(Decimal::parseOrZero(zhifu->text()).format1());
-    if (zhifu2->text() == QLatin1String("-"))
-        zhifu2->setText(QStringLiteral("0"));
+    {
+        // The amount due keeps one decimal; rounding it here proposes no new card payment.
+        const QSignalBlocker quiet(yse);
+        yse->setText(NumberText::rounded(yse->text(), 1));
+    }
+    // A payment of "-" alone is 0; one with more than two decimals is kept to one, as leaving
+    // the field would have kept it (Enter in the field confirms without leaving it).
+    for (QLineEdit *pay : {zhifu, zhifu2}) {
+        const QSignalBlocker quiet(pay);
+        if (pay->text() == QLatin1String("-"))
+            pay->setText(QStringLiteral("0"));
+        else if (decimalsOf(pay->text()) > 2)
+            if (const auto value = NumberText::read(pay->text()))
+                pay->setText(value->format1());
+    }
+    updateChange();
 
-    TP::Payment p = payment();
+    // Nothing is taken as 0 that was not typed as 0: a text that is not a number is refused.
+    const auto read = payment();
+    if (!read)
+        return;
+    TP::Payment p = *read;
     const TP::Verdict check = TP::checkPayment(p.due, p.card, p.cash);
     if (!check.ok()) {
         if (!check.isQuestion()) {
@@ -292,7 +337,6 @@ bool Fzhaoling1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        auto *field = qobject_cast<QLineEdit *>(watched);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (watched == yse) {
                 zhifu->setFocus();
@@ -302,8 +346,6 @@ bool Fzhaoling1::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
-        if (field && !acceptsKey(field, key))
-            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

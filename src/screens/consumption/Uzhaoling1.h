@@ -5,6 +5,7 @@
 #include "logic/consumption/ticket_posting.h"
 
 #include <QDialog>
+#include <optional>
 
 class Ftjxsd1;
 class QCheckBox;
@@ -44,7 +45,8 @@ private:
     void setDefaultCardPayment();
     void updateChange();
     void leavePayment(QLineEdit *field);
-    TicketPosting::Payment payment() const;
+    // The three amounts, or nothing after refusing the first that is not a number.
+    std::optional<TicketPosting::Payment> payment();
 
     Ftjxsd1 *ticket_;
 };

@@ -14,10 +14,4 @@ public:
 
     QLineEdit *Edit1;  // 等级
     QLineEdit *Edit2;  // 折扣 ("1" when emptied)
-
-protected:
-    bool validate() override;
-    bool isUnique() override;
-    void writeExtra(Dataset &ds) override;
-    void clearForNext() override;
 };

@@ -21,8 +21,4 @@ public:
     QLineEdit *Edit7;  // 开户银行
     QLineEdit *Edit8;  // 银行帐号
     QLineEdit *Edit9;  // 备注说明
-
-protected:
-    bool validate() override;
-    bool isUnique() override;
 };

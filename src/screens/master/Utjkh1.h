@@ -1,7 +1,9 @@
 #pragma once
 // Ftjkh1, the member dialog: adds member cards one after another ("新增") or rewrites the
 // current member of AQkh1 ("修改"). The level is chosen through the level dialog, which also
-// brings the level's discount; every save stamps the card date with today.
+// brings the level's discount; every save stamps the card date with today. Modifying writes
+// only what was changed here: the balance, points and total that checkout and top-up move are
+// never written back from what the dialog showed when it opened.
 #include "widgets/EditDialog.h"
 
 class QComboBox;
@@ -37,11 +39,7 @@ public:
     void chooseLevel();
 
 protected:
-    bool validate() override;
-    bool isUnique() override;
     void writeExtra(Dataset &ds) override;
-    void mainAction() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The field and its neighbour on one row of the form.

@@ -11,8 +11,4 @@ public:
     Ftjrklx1(const QString &caption, const QString &fieldCaption, QWidget *parent = nullptr);
 
     QLineEdit *Edit1;
-
-protected:
-    bool validate() override;
-    bool isUnique() override;
 };

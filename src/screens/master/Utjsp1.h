@@ -42,12 +42,5 @@ public:
     static void setFileChooser(FileChooser chooser);
 
 protected:
-    bool validate() override;
-    bool isUnique() override;
     void writeExtra(Dataset &ds) override;
-    void clearForNext() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget *withButton(QLineEdit *edit, QToolButton *&button, const QString &hint);
 };

@@ -15,8 +15,5 @@ public:
     QLineEdit *Edit1;      // 项目
 
 protected:
-    bool validate() override;
-    bool isUnique() override;
-    void clearForNext() override;
     void showEvent(QShowEvent *event) override;
 };

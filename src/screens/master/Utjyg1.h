@@ -23,8 +23,4 @@ public:
     QLineEdit *Edit6;      // 基本工资
     QLineEdit *Edit7;      // 身份证号
     QLineEdit *Edit8;      // 备注说明
-
-protected:
-    bool validate() override;
-    bool isUnique() override;
 };

@@ -28,14 +28,6 @@ public:
     void chooseUnit();
 
 protected:
-    bool validate() override;
-    bool isUnique() override;
     void writeExtra(Dataset &ds) override;
-    void clearForNext() override;
-    void mainAction() override;
-    void accept() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    bool saved_ = false;
+    void afterSave() override;
 };
