@@ -14,12 +14,185 @@ namespace {
 
 QString sqliteMessage(sqlite3 *h) { return QString::fromUtf8(sqlite3_errmsg(h)); }
 
-bool hasSqliteHeader(const QString &path)
+quint32 bigEndian(const QByteArray &b, int at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | quint8(b.at(at + i));
+    return v;
+}
+
+// What the first bytes of the file say, read before SQLite touches it: whether it is an SQLite
+// file at all, and whether it is as long as its header says it is (a copy to a full disk or a
+// download that broke off leaves a file that starts right and ends early).
+Db::OpenStatus checkFileHeader(const QString &path, QString *why)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *why = f.errorString();
+        return Db::OpenStatus::NoAccess;
+    }
+    const QByteArray magic("SQLite format 3\0", 16);
+    const QByteArray head = f.read(100);
+    if (!head.startsWith(magic)) {
+        *why = QStringLiteral("not an SQLite file");
+        return Db::OpenStatus::NotADatabase;
+    }
+    if (head.size() < 100) {
+        *why = QStringLiteral("the file ends inside its header");
+        return Db::OpenStatus::Truncated;
+    }
+    // A journal or write-ahead log beside the file holds pages SQLite puts back on opening; the
+    // length is only meaningful without one.
+    for (const char *suffix : {"-journal", "-wal"}) {
+        if (QFileInfo(path + QLatin1String(suffix)).size() > 0)
+            return Db::OpenStatus::Ok;
+    }
+    qint64 pageSize = bigEndian(head, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 pages = bigEndian(head, 28, 4);
+    // The page count is valid only when written by the same change as the change counter.
+    const bool countValid = bigEndian(head, 24, 4) == bigEndian(head, 92, 4) && pages > 0;
+    if (countValid && f.size() < pageSize * pages) {
+        *why = QStringLiteral("%1 bytes, the header says %2").arg(f.size()).arg(pageSize * pages);
+        return Db::OpenStatus::Truncated;
+    }
+    return Db::OpenStatus::Ok;
+}
+
+// The status an SQLite error code stands for at opening.
+Db::OpenStatus statusOf(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Db::OpenStatus::Locked;
+    case SQLITE_NOTADB: return Db::OpenStatus::NotADatabase;
+    case SQLITE_CORRUPT: return Db::OpenStatus::Damaged;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_AUTH: return Db::OpenStatus::NoAccess;
+    default: break;
+    }
+    if (code == SQLITE_IOERR_SHORT_READ)
+        return Db::OpenStatus::Truncated;
+    return Db::OpenStatus::Failed;
+}
+
+// Runs one statement to its end, keeping the first column of each row. The SQLite error code
+// (SQLITE_OK on success) and its message.
+int probe(sqlite3 *h, const char *sql, QStringList *rows, QString *message)
+{
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    while (rc == SQLITE_OK) {
+        const int step = sqlite3_step(st);
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW) {
+            rc = step;
+            break;
+        }
+        if (rows) {
+            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+            rows->append(t ? QString::fromUtf8(t) : QString());
+        }
+    }
+    if (rc != SQLITE_OK) {
+        rc = sqlite3_extended_errcode(h);
+        *message = sqliteMessage(h);
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
+// The tables of the delivered schema, read by running db/schema.sql on an empty in-memory
+// database, so the check follows the schema without a list of its own.
+const QStringList &schemaTables()
+{
+    static const QStringList tables = [] {
+        QStringList out;
+        QFile f(QStringLiteral(":/db/schema.sql"));
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        sqlite3 *mem = nullptr;
+        if (sqlite3_open(":memory:", &mem) == SQLITE_OK
+            && sqlite3_exec(mem, f.readAll().constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+            QString unused;
+            probe(mem,
+                  "SELECT name FROM sqlite_schema WHERE type='table' "
+                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid",
+                  &out, &unused);
+        }
+        sqlite3_close(mem);
+        return out;
+    }();
+    return tables;
+}
+
+// Read-only checks on the freshly opened connection: nothing here writes to the file.
+Db::OpenStatus checkContents(sqlite3 *h, bool integrity, QString *why)
+{
+    QStringList rows;
+    QString message;
+    auto failed = [&](int rc) {
+        *why = message;
+        return statusOf(rc);
+    };
+    // The first read: a file that is not a database or is locked by another program shows here.
+    if (const int rc = probe(h, "SELECT count(*) FROM sqlite_schema", nullptr, &message))
+        return failed(rc);
+    // A write lock taken and given back at once: a program that holds the file for writing (or a
+    // file we may not write) is found now rather than at the first checkout.
+    if (const int rc = probe(h, "BEGIN IMMEDIATE", nullptr, &message))
+        return failed(rc);
+    probe(h, "ROLLBACK", nullptr, &message);
+    if (integrity) {
+        if (const int rc = probe(h, "PRAGMA quick_check", &rows, &message))
+            return failed(rc);
+        if (rows != QStringList{QStringLiteral("ok")}) {
+            *why = rows.mid(0, 3).join(QLatin1Char('\n'));
+            return Db::OpenStatus::Damaged;
+        }
+    }
+
+    rows.clear();
+    const QByteArray checkSql = "SELECT value FROM ykt_meta WHERE name='password_check'";
+    if (probe(h, checkSql.constData(), &rows, &message) != SQLITE_OK
+        || rows != QStringList{DbBuilder::passwordCheckValue()}) {
+        *why = QStringLiteral("wrong database password");
+        return Db::OpenStatus::Foreign;
+    }
+    rows.clear();
+    if (const int rc = probe(h, "PRAGMA user_version", &rows, &message))
+        return failed(rc);
+    const int version = rows.value(0).toInt();
+    if (version > DbBuilder::schemaVersion) {
+        *why = QString::number(version);
+        return Db::OpenStatus::Newer;
+    }
+    if (version < 1) {
+        *why = QStringLiteral("unknown schema version %1").arg(version);
+        return Db::OpenStatus::Foreign;
+    }
+
+    // Every table of the schema. Migrations so far only add columns; one that adds a table must
+    // leave that table out of this check for the versions before it.
+    rows.clear();
+    if (const int rc = probe(h, "SELECT name FROM sqlite_schema WHERE type='table'", &rows,
+                             &message))
+        return failed(rc);
+    QStringList missing;
+    for (const QString &table : schemaTables()) {
+        if (!rows.contains(table, Qt::CaseInsensitive))
+            missing.append(table);
+    }
+    if (!missing.isEmpty()) {
+        *why = missing.join(QStringLiteral("、"));
+        return Db::OpenStatus::MissingTables;
+    }
+    return Db::OpenStatus::Ok;
 }
 
 void bindAll(sqlite3 *h, sqlite3_stmt *stmt, const QList<QVariant> &values)
@@ -74,8 +247,9 @@ Db::OpenStatus Db::open(QString *why)
     // Opening a missing file would create an empty database: check first.
     if (!QFileInfo(path_).isFile())
         return fail(OpenStatus::Missing, QStringLiteral("file not found: ") + path_);
-    if (!hasSqliteHeader(path_))
-        return fail(OpenStatus::NotADatabase, QStringLiteral("not a database: ") + path_);
+    QString reason;
+    if (const OpenStatus status = checkFileHeader(path_, &reason); status != OpenStatus::Ok)
+        return fail(status, reason);
 
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                           ? QSqlDatabase::database(connectionName_, false)
@@ -91,7 +265,14 @@ Db::OpenStatus Db::open(QString *why)
     }
     handle_ = *static_cast<sqlite3 *const *>(h.constData());
 
-    QString reason;
+    // The integrity check reads the whole file (about 2 s for a million consumption details), so
+    // it runs once, when the program starts; reopening after maintenance only checks the rest.
+    if (const OpenStatus status = checkContents(handle_, !checkedIntegrity_, &reason);
+        status != OpenStatus::Ok) {
+        close();
+        return fail(status, reason);
+    }
+    checkedIntegrity_ = true;
     const DbBuilder::Check check = DbBuilder::checkAndMigrate(*this, &reason);
     if (check != DbBuilder::Check::Ok) {
         close();

@@ -24,15 +24,31 @@ private:
 
 class Db {
 public:
-    enum class OpenStatus { Ok, Missing, NotADatabase, Foreign, Failed };
+    // Why a file could not be opened. Only Missing means there is no file; every other status
+    // leaves the file exactly as it was, so a shop can still recover its data from it.
+    enum class OpenStatus {
+        Ok,
+        Missing,        // no file at the path
+        NoAccess,       // the file cannot be read or written (permissions, read-only medium)
+        Locked,         // another program holds a lock on it
+        NotADatabase,   // not an SQLite file: overwritten, or some other file under our name
+        Truncated,      // shorter than its own header says: a copy or write cut short
+        Damaged,        // the integrity check finds damage
+        Foreign,        // a database, but not one of ours (no or wrong password check value)
+        Newer,          // ours, from a newer version of the program
+        MissingTables,  // ours, but tables of the schema are gone (why lists them)
+        Failed,         // anything else
+    };
 
     explicit Db(const QString &path);
     ~Db();
     Db(const Db &) = delete;
     Db &operator=(const Db &) = delete;
 
-    // Opens the file, checks that it is this program's database (SQLite header, password check
-    // value, a schema version we know) and brings an older schema up to date.
+    // Opens the file, checks that it is this program's database (SQLite header, length, locks,
+    // integrity on the first open, password check value, a schema version we know, every table
+    // of the schema) and brings an older schema up to date. Nothing is written before every
+    // check has passed.
     OpenStatus open(QString *why = nullptr);
     void close();
     bool isOpen() const { return handle_ != nullptr; }
@@ -53,6 +69,7 @@ private:
     QString path_;
     QString connectionName_;
     sqlite3 *handle_ = nullptr;
+    bool checkedIntegrity_ = false;
 };
 
 // A prepared statement with its values bound; steps through the result on demand.

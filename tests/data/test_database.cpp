@@ -62,7 +62,7 @@ TEST(Database, RefusesFilesThatAreNotOurs)
         {text, Db::OpenStatus::NotADatabase},
         {foreign, Db::OpenStatus::Foreign},
         {wrongPassword, Db::OpenStatus::Foreign},
-        {tooNew, Db::OpenStatus::Foreign},
+        {tooNew, Db::OpenStatus::Newer},
     };
     for (const auto &c : cases) {
         Db db(c.path);
