@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QString sourceDir() { return QStringLiteral(YKT_TESTS_DIR) + QStringLiteral("/logic"); }
@@ -16,6 +18,78 @@ QString templateFile(const QString &name)
 {
     return QDir(sourceDir() + QStringLiteral("/../../assets/数据导入模版")).filePath(name);
 }
+
+struct Reader {
+    const char *name;
+    std::function<std::optional<XlsSheet>(const QString &, QString *)> read;
+};
+QList<Reader> readers()
+{
+    return {{"in this process", [](const QString &p, QString *e) { return XlsReader::readFirstSheet(p, e); }},
+            {"in the helper", [](const QString &p, QString *e) { return XlsReader::readIsolated(p, e); }}};
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    return path;
+}
+
+// A workbook whose first sheet declares other dimensions in its DIMENSIONS record (0x0200): the
+// row after the last and the column after the last.
+QByteArray withDimensions(QByteArray xls, quint32 rowEnd, quint16 columnEnd)
+{
+    const int at = int(xls.indexOf(QByteArray("\x00\x02\x0e\x00", 4)));
+    EXPECT_GE(at, 0);
+    if (at < 0)
+        return xls;
+    for (int i = 0; i < 4; ++i)
+        xls[at + 8 + i] = char((rowEnd >> (8 * i)) & 0xff);
+    xls[at + 12] = xls[at + 13] = 0;  // first column
+    xls[at + 14] = char(columnEnd & 0xff);
+    xls[at + 15] = char(columnEnd >> 8);
+    return xls;
+}
+
+// The same with the sheet's cell and row records renamed to a record nobody reads: a sheet
+// that declares its size and holds nothing, so the reader gets past opening it.
+QByteArray withoutCells(QByteArray xls)
+{
+    qsizetype at = xls.indexOf(QByteArray("\x00\x02\x0e\x00", 4));
+    auto u16 = [&xls](qsizetype i) { return quint16(quint8(xls[i]) | quint8(xls[i + 1]) << 8); };
+    while (at >= 0 && at + 4 <= xls.size()) {
+        const quint16 id = u16(at);
+        if (id == 0x000a)  // EOF of the sheet
+            break;
+        // LABELSST, LABEL, NUMBER, RK, BLANK, MULRK, MULBLANK, ROW
+        for (quint16 cell : {0x00fd, 0x0204, 0x0203, 0x027e, 0x0201, 0x00bd, 0x00be, 0x0208}) {
+            if (id == cell) {
+                xls[at] = char(0x34);
+                xls[at + 1] = char(0x12);
+            }
+        }
+        at += 4 + u16(at + 2);
+    }
+    return xls;
+}
+
+struct HelperReset {
+    ~HelperReset()
+    {
+        XlsReader::setHelperProgram(QString());
+        XlsReader::setHelperTimeout(0);
+    }
+};
 
 struct TemplateCase {
     const char *file;
@@ -46,10 +120,14 @@ TEST(XlsReader, ShippedTemplatesHoldTheImportHeadingsAndNoRows)
     }
 }
 
+// The program reads through the helper process; what arrives must be what the library read,
+// empty cells (null) and empty texts kept apart.
 TEST(XlsReader, CellsReadAsTheTextsTheSheetShows)
 {
+  for (const Reader &reader : readers()) {
+    SCOPED_TRACE(reader.name);
     QString error;
-    const auto sheet = XlsReader::readFirstSheet(fixture("values.xls"), &error);
+    const auto sheet = reader.read(fixture("values.xls"), &error);
     ASSERT_TRUE(sheet.has_value()) << error.toStdString();
     EXPECT_EQ(sheet->headings, QStringList({"编码", "商品名称", "库存数量", "销售单价", "开卡日期", "备注"}));
     EXPECT_EQ(sheet->column("开卡日期"), 4);
@@ -67,6 +145,7 @@ TEST(XlsReader, CellsReadAsTheTextsTheSheetShows)
     EXPECT_TRUE(sheet->value(0, "备注").isNull());
     EXPECT_EQ(sheet->value(3, "商品名称"), "末行");
     EXPECT_TRUE(sheet->value(3, "描述").isNull());
+  }
 }
 
 TEST(XlsReader, NumberTexts)
@@ -114,6 +193,118 @@ TEST(XlsReader, RefusesWorkbooksAnImportCannotUse)
         QString error;
         EXPECT_FALSE(XlsReader::readFirstSheet(c.path, &error).has_value());
         EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+// A sheet that declares more rows or columns than an .xls can hold, or no columns at all, is
+// refused at once instead of being walked cell by cell (721,420,288 empty rows took 13 s a read).
+TEST(XlsReader, DeclaredDimensionsAreBoundByTheFormat)
+{
+    QTemporaryDir dir;
+    const QByteArray suppliers = bytesOf(templateFile("厂商资料.xls"));
+    const struct {
+        const char *what;
+        quint32 rows;
+        quint16 columns;
+    } cases[] = {
+        {"721,420,288 rows and no columns", 721420288u, 0},
+        {"more rows than the format holds", 65537u, 9},
+        {"more columns than the format holds", 1, 257},
+        {"no columns", 1, 0},
+    };
+    for (const Reader &reader : readers()) {
+        SCOPED_TRACE(reader.name);
+        const QString path = writeFile(dir, "empty-huge.xls",
+                                       withoutCells(withDimensions(suppliers, 721420288u, 0)));
+        QString error;
+        EXPECT_FALSE(reader.read(path, &error).has_value());
+        EXPECT_TRUE(error.contains("上限")) << error.toStdString();
+    }
+    for (const auto &c : cases) {
+        for (const Reader &reader : readers()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + reader.name);
+            const QString path = writeFile(dir, "crafted.xls", withDimensions(suppliers, c.rows, c.columns));
+            QString error;
+            EXPECT_FALSE(reader.read(path, &error).has_value());
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_FALSE(error.contains("超过")) << error.toStdString();  // refused, not timed out
+        }
+    }
+    // Within the bounds, a sheet declared larger than it is reads with its blank cells.
+    const QString larger = writeFile(dir, "larger.xls", withDimensions(suppliers, 1000u, 12));
+    QString error;
+    const auto sheet = XlsReader::readIsolated(larger, &error);
+    ASSERT_TRUE(sheet.has_value()) << error.toStdString();
+    EXPECT_EQ(sheet->headings.size(), 12);
+    EXPECT_EQ(sheet->headings.first(), "名称");
+    EXPECT_TRUE(sheet->rows.isEmpty());
+}
+
+// Damaged copies of the shipped templates, cut short or with bytes changed: the helper reads
+// each to an answer (a sheet, or a reason), and none takes the reading program with it.
+TEST(XlsReader, DamagedWorkbooksEndWithASheetOrAReason)
+{
+    QTemporaryDir dir;
+    int refused = 0;
+    for (const char *name : {"会员资料.xls", "商品资料.xls"}) {
+        const QByteArray good = bytesOf(templateFile(name));
+        QList<QByteArray> damaged;
+        for (const qsizetype length : {qsizetype(0), qsizetype(100), qsizetype(512), qsizetype(1536),
+                                       good.size() / 2, good.size() - 1})
+            damaged.append(good.left(length));
+        quint32 seed = 20140113;
+        auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+        for (int round = 0; round < 24; ++round) {
+            QByteArray bytes = good;
+            for (int i = 0; i < 8; ++i)
+                bytes[qsizetype(next() % quint32(bytes.size()))] = char(next() >> 16);
+            damaged.append(bytes);
+        }
+        for (qsizetype i = 0; i < damaged.size(); ++i) {
+            SCOPED_TRACE(std::string(name) + " #" + std::to_string(i));
+            const QString path = writeFile(dir, "damaged.xls", damaged.at(i));
+            QString error;
+            const auto sheet = XlsReader::readIsolated(path, &error);
+            if (!sheet) {
+                ++refused;
+                EXPECT_FALSE(error.isEmpty());
+                EXPECT_FALSE(error.contains("超过")) << error.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// A helper that dies, hangs, is missing or answers nonsense: the read fails with its reason.
+TEST(XlsReader, HelperFailuresAreReasonsNotHangs)
+{
+    HelperReset reset;
+    QTemporaryDir dir;
+    auto script = [&](const char *name, const QByteArray &body) {
+        const QString path = writeFile(dir, name, "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    };
+    const struct {
+        const char *what;
+        QString program;
+        const char *reason;
+    } cases[] = {
+        {"crashes", script("crash.sh", "kill -SEGV $$"), "中止"},
+        {"hangs", script("hang.sh", "exec sleep 30"), "超过"},
+        {"answers half", script("half.sh", "printf '{\"name\":\"Sheet1\",\"head'"), "不完整"},
+        {"rows narrower than the headings",
+         script("narrow.sh", "printf '{\"name\":\"Sheet1\",\"headings\":[\"a\",\"b\"],\"rows\":[[\"x\"]]}'"),
+         "不完整"},
+        {"missing", dir.filePath("nowhere"), "找不到"},
+    };
+    XlsReader::setHelperTimeout(500);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        XlsReader::setHelperProgram(c.program);
+        QString error;
+        EXPECT_FALSE(XlsReader::readIsolated(templateFile("厂商资料.xls"), &error).has_value());
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
     }
 }
 

@@ -94,7 +94,7 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
     }
 
     QString error;
-    const std::optional<XlsSheet> sheet = XlsReader::readFirstSheet(sourcePath, &error);
+    const std::optional<XlsSheet> sheet = XlsReader::readIsolated(sourcePath, &error);
     if (!sheet)
         return failure(Status::UnreadableSource, error);
 

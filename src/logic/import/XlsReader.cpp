@@ -1,8 +1,16 @@
 #include "logic/import/XlsReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
+#include <QProcess>
+
+#include <cstdio>
+#include <sys/resource.h>
 
 #include <freexl.h>
 
@@ -124,6 +132,18 @@ std::optional<XlsSheet> readFirstSheet(const QString &path, QString *error)
     if (freexl_select_active_worksheet(xls.h, 0) != FREEXL_OK
         || freexl_worksheet_dimensions(xls.h, &rowCount, &colCount) != FREEXL_OK)
         return fail(QStringLiteral("Excel文件已损坏或无法读取"));
+    // The dimensions come from the file as written: a damaged or crafted sheet can declare
+    // hundreds of millions of rows, which would be walked one by one.
+    if (rowCount > maxRows || colCount > maxColumns) {
+        return fail(QStringLiteral("Excel文件已损坏：工作表声明了%1行%2列，超出Excel文件(*.xls)的上限"
+                                   "（%3行%4列）")
+                        .arg(rowCount)
+                        .arg(colCount)
+                        .arg(maxRows)
+                        .arg(maxColumns));
+    }
+    if (colCount == 0 || rowCount == 0)
+        return fail(QStringLiteral("工作表Sheet1是空的，没有列标题"));
 
     for (unsigned r = 0; r < rowCount; ++r) {
         QStringList row;
@@ -145,6 +165,158 @@ std::optional<XlsSheet> readFirstSheet(const QString &path, QString *error)
         }
     }
     return sheet;
+}
+
+namespace {
+
+QString &helperOverride()
+{
+    static QString path;
+    return path;
+}
+int helperTimeout = 0;
+constexpr int defaultTimeout = 20000;
+
+QJsonValue cellJson(const QString &cell)
+{
+    return cell.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(cell);
+}
+
+QString cellFromJson(const QJsonValue &v) { return v.isString() ? v.toString() : QString(); }
+
+}  // namespace
+
+void setHelperProgram(const QString &path) { helperOverride() = path; }
+void setHelperTimeout(int milliseconds) { helperTimeout = milliseconds; }
+
+QString helperProgram()
+{
+    if (!helperOverride().isEmpty())
+        return helperOverride();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/ykt-xls-reader");
+}
+
+QByteArray encodeSheet(const XlsSheet &sheet)
+{
+    QJsonArray headings;
+    for (const QString &h : sheet.headings)
+        headings.append(h);
+    QJsonArray rows;
+    for (const QStringList &row : sheet.rows) {
+        QJsonArray cells;
+        for (const QString &cell : row)
+            cells.append(cellJson(cell));
+        rows.append(cells);
+    }
+    QJsonObject o;
+    o.insert(QStringLiteral("name"), sheet.name);
+    o.insert(QStringLiteral("headings"), headings);
+    o.insert(QStringLiteral("rows"), rows);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+QByteArray encodeError(const QString &error)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("error"), error);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+std::optional<XlsSheet> decodeAnswer(const QByteArray &answer, QString *error)
+{
+    auto fail = [&](const QString &why) -> std::optional<XlsSheet> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(answer, &parse);
+    if (parse.error != QJsonParseError::NoError || !doc.isObject())
+        return fail(QStringLiteral("读取Excel文件的结果不完整"));
+    const QJsonObject o = doc.object();
+    if (o.contains(QStringLiteral("error")))
+        return fail(o.value(QStringLiteral("error")).toString());
+    XlsSheet sheet;
+    sheet.name = o.value(QStringLiteral("name")).toString();
+    for (const QJsonValue &h : o.value(QStringLiteral("headings")).toArray())
+        sheet.headings.append(h.toString());
+    const QJsonArray rows = o.value(QStringLiteral("rows")).toArray();
+    sheet.rows.reserve(rows.size());
+    for (const QJsonValue &r : rows) {
+        const QJsonArray cells = r.toArray();
+        // Every row as wide as the headings, as the sheet promises its users.
+        if (cells.size() != sheet.headings.size())
+            return fail(QStringLiteral("读取Excel文件的结果不完整"));
+        QStringList row;
+        row.reserve(cells.size());
+        for (const QJsonValue &c : cells)
+            row.append(cellFromJson(c));
+        sheet.rows.append(row);
+    }
+    return sheet;
+}
+
+std::optional<XlsSheet> readIsolated(const QString &path, QString *error)
+{
+    auto fail = [&](const QString &why) -> std::optional<XlsSheet> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    // What can be told without the library is told here, without a process.
+    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile())
+        return fail(QStringLiteral("文件不存在"));
+    const QString program = helperProgram();
+    if (!QFileInfo(program).isExecutable())
+        return fail(QStringLiteral("找不到读取Excel文件的程序%1，请重新安装本软件").arg(program));
+
+    QProcess helper;
+    helper.setProgram(program);
+    helper.setArguments({path});
+    helper.setProcessChannelMode(QProcess::SeparateChannels);
+    helper.setStandardInputFile(QProcess::nullDevice());
+    helper.start();
+    if (!helper.waitForStarted(5000))
+        return fail(QStringLiteral("无法启动读取Excel文件的程序：%1").arg(helper.errorString()));
+    const int limit = helperTimeout > 0 ? helperTimeout : defaultTimeout;
+    if (!helper.waitForFinished(limit)) {
+        helper.kill();
+        helper.waitForFinished(2000);
+        return fail(QStringLiteral("读取Excel文件超过%1秒仍未完成，文件可能已损坏").arg(limit / 1000.0));
+    }
+    const QByteArray answer = helper.readAllStandardOutput();
+    if (helper.exitStatus() != QProcess::NormalExit)
+        return fail(QStringLiteral("Excel文件已损坏：读取时出错中止"));
+    std::optional<XlsSheet> sheet = decodeAnswer(answer, error);
+    if (sheet && helper.exitCode() != 0)
+        return fail(QStringLiteral("读取Excel文件的结果不完整"));
+    return sheet;
+}
+
+int helperMain(int argc, char **argv)
+{
+    // A damaged file can make the library ask for memory without end; the helper is given a
+    // ceiling well above what the largest real sheet needs.
+    const rlim_t ceiling = rlim_t(2) << 30;
+    const rlimit memory{ceiling, ceiling};
+    setrlimit(RLIMIT_AS, &memory);
+
+    QByteArray answer;
+    int code = 0;
+    if (argc != 2) {
+        answer = encodeError(QStringLiteral("用法：ykt-xls-reader 文件.xls"));
+        code = 2;
+    } else {
+        QString error;
+        const std::optional<XlsSheet> sheet = readFirstSheet(QString::fromLocal8Bit(argv[1]), &error);
+        answer = sheet ? encodeSheet(*sheet) : encodeError(error);
+        code = sheet ? 0 : 1;
+    }
+    answer.append('\n');
+    const bool written = std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout)
+                             == size_t(answer.size())
+                         && std::fflush(stdout) == 0;
+    return written ? code : 3;
 }
 
 }  // namespace XlsReader

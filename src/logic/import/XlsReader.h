@@ -25,10 +25,37 @@ struct XlsSheet {
 
 namespace XlsReader {
 
+// What an .xls sheet can hold at most. A file that declares more is damaged or made to harm.
+constexpr unsigned maxRows = 65536;
+constexpr unsigned maxColumns = 256;
+
 // Reads the first sheet of the workbook at `path`. Fails (nullopt, with a description in *error)
-// when the file is missing or unreadable, is not an .xls workbook, is password-protected, or its
-// first sheet is not named "Sheet1" (in any letter case, as the spreadsheet link names sheets).
+// when the file is missing or unreadable, is not an .xls workbook, is password-protected, its
+// first sheet is not named "Sheet1" (in any letter case, as the spreadsheet link names sheets),
+// has no columns, or declares more rows or columns than the format allows.
+//
+// The spreadsheet library reads past its buffers on some malformed files, so the program never
+// calls this on a file the user picked: it uses readIsolated(), which runs this in a helper.
 std::optional<XlsSheet> readFirstSheet(const QString &path, QString *error = nullptr);
+
+// Reads the first sheet as readFirstSheet does, in the short-lived helper program
+// "ykt-xls-reader" beside the executable, so that a fault of the library on a damaged file ends
+// only the helper. A helper that crashes, runs past the time limit or answers with anything but
+// a sheet is a failure with its reason in *error.
+std::optional<XlsSheet> readIsolated(const QString &path, QString *error = nullptr);
+// The helper program to run (tests point it elsewhere; empty: "ykt-xls-reader" beside the
+// executable) and how long it may take (20 s unless told otherwise; 0 or less: the default).
+void setHelperProgram(const QString &path);
+void setHelperTimeout(int milliseconds);
+QString helperProgram();
+
+// The helper's answer on standard output: a sheet or an error, as one JSON object.
+QByteArray encodeSheet(const XlsSheet &sheet);
+QByteArray encodeError(const QString &error);
+// Reads an answer back; nullopt with the reason for an error answer or anything unreadable.
+std::optional<XlsSheet> decodeAnswer(const QByteArray &answer, QString *error);
+// The helper program's main(): reads the workbook named by its one argument.
+int helperMain(int argc, char **argv);
 
 // The text of a number cell, as described above.
 QString numberText(double value);
