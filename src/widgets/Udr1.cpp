@@ -185,10 +185,15 @@ void Fdr1::BitBtn1Click()
     case MasterImport::Status::NoConnection:
         Messages::warning(QStringLiteral("连接ACCESS失败!"), this);
         return;
-    default:
-        Messages::warning(QStringLiteral("批量导入失败!"), this);
+    default: {
+        // The fixed message, and below it why, so the shop can mend its workbook.
+        const QString reason = result.status == MasterImport::Status::DatabaseError
+                                   ? QStringLiteral("数据库写入出错：") + result.detail
+                                   : result.detail;
+        Messages::warning(QStringLiteral("批量导入失败!") + QStringLiteral("\n\n") + reason, this);
         Edit2->setFocus();
         return;
+    }
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -97,6 +98,12 @@ void chooseSource(Fdr1 *dialog, const QString &path)
 {
     dialog->Edit2->clear();
     QTest::keyClicks(dialog->Edit2, path);
+}
+
+// A failure message: the fixed text, then (after a blank line) the reason.
+QStringList failureLines(const QString &text)
+{
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 struct ChooserReset {
@@ -283,8 +290,10 @@ TEST(ImportDialog, BadPriceReportsFailureInsertsNothingAndStaysOpen)
         chooseSource(d, fixture("import-goods-bad-price.xls"));
         QTest::keyClick(d->Edit2, Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(rec.texts(), QStringList({"批量导入失败!"}));
-        ASSERT_FALSE(rec.entries().isEmpty());
+        ASSERT_EQ(rec.entries().size(), 1);
+        // The fixed message, then the reason: the column and the cell that is not a number.
+        EXPECT_EQ(failureLines(rec.last()).value(0), "批量导入失败!");
+        EXPECT_TRUE(rec.last().contains("销售单价")) << rec.last().toStdString();
         EXPECT_EQ(rec.entries().first().caption, "警告");
         EXPECT_EQ(rec.entries().first().kind, Kind::Warning);
     });
@@ -300,9 +309,62 @@ TEST(ImportDialog, SheetNotNamedSheet1Fails)
     dialog.show();
     chooseSource(&dialog, fixture("first-sheet-not-sheet1.xls"));
     dialog.BitBtn1->click();
-    EXPECT_EQ(rec.texts(), QStringList({"批量导入失败!"}));
+    ASSERT_EQ(rec.entries().size(), 1);
+    EXPECT_EQ(failureLines(rec.last()).value(0), "批量导入失败!");
+    EXPECT_TRUE(rec.last().contains("Sheet1")) << rec.last().toStdString();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(rowCount(t.db(), "ghs"), 0);
+}
+
+// Workbooks made to hang or crash the reader: a sheet that declares 721,420,288 rows and no
+// columns, and a template cut short. Each ends with the failure and its reason, and nothing is
+// imported.
+TEST(ImportDialog, CraftedWorkbooksFailWithTheirReasonAndImportNothing)
+{
+    TestDb t;
+    QTemporaryDir dir;
+    QByteArray members;
+    {
+        QFile f(shippedTemplate("会员资料.xls"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        members = f.readAll();
+    }
+    QByteArray huge = members;
+    const qsizetype at = huge.indexOf(QByteArray("\x00\x02\x0e\x00", 4));  // DIMENSIONS
+    ASSERT_GE(at, 0);
+    const quint32 rows = 721420288u;
+    for (int i = 0; i < 4; ++i)
+        huge[at + 8 + i] = char((rows >> (8 * i)) & 0xff);
+    huge[at + 14] = huge[at + 15] = 0;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"huge.xls", huge},
+        {"cut.xls", members.left(members.size() / 3)},
+    };
+    const qint64 before = rowCount(t.db(), "kh");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        Messages::Recorder rec;
+        Fdr1 dialog("kh");
+        dialog.show();
+        chooseSource(&dialog, path);
+        dialog.BitBtn1->click();
+        ASSERT_EQ(rec.entries().size(), 1);
+        const QStringList lines = failureLines(rec.last());
+        EXPECT_EQ(lines.value(0), "批量导入失败!");
+        EXPECT_FALSE(lines.value(1).isEmpty()) << rec.last().toStdString();
+        EXPECT_EQ(rec.entries().first().kind, Kind::Warning);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(rowCount(t.db(), "kh"), before);
+    }
 }
 
 TEST(ImportDialog, EmptySourceIsRefusedAndEnterThereChoosesAFile)

@@ -1,6 +1,8 @@
 #include "screens/shell/Startup.h"
 
 #include "data/DataModule.h"
+#include "data/DbBuilder.h"
+#include "data/InstanceLock.h"
 #include "widgets/JpegImage.h"
 #include "data/Messages.h"
 #include "data/Paths.h"
@@ -9,6 +11,7 @@
 #include "screens/shell/Uqd1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QIcon>
@@ -41,20 +44,120 @@ void installLanguage(QApplication &app)
     app.setFont(font);
 }
 
+QString openFailureMessage(Db::OpenStatus status, const QString &detail)
+{
+    using S = Db::OpenStatus;
+    const QString file = QStringLiteral("YKTData1.mdb");
+    const QString untouched = QStringLiteral("数据库文件未作任何改动。");
+    const QString restore =
+        QStringLiteral("\n\n") + untouched
+        + QStringLiteral("请用备份恢复数据：先把现有的%1另存一份，再把“数据备份库”文件夹中最近的备份文件"
+                         "（YKT年月日.bak）复制到本软件所在的文件夹（%2）并改名为%1，然后重新启动本软件。"
+                         "不要重新复制本软件，那样会用空的数据库覆盖现有数据。")
+              .arg(file, QDir::toNativeSeparators(Paths::programDir()));
+    switch (status) {
+    case S::Ok: return {};
+    case S::Missing: return QStringLiteral("数据库文件丢失，软件无法运行，请重新复制本软件！");
+    case S::NoAccess:
+        // The data is sound; restoring a backup would only lose the days since it was made.
+        return QStringLiteral("无法读写数据库文件%1（%2），软件无法运行！\n\n请检查该文件及其所在文件夹的读写权限，"
+                              "文件不可设为只读。")
+                   .arg(file, detail)
+               + untouched;
+    case S::Locked:
+        return QStringLiteral("数据库文件%1正被其他程序使用（已锁定），软件无法运行！\n\n请关闭正在使用该文件的程序"
+                              "（如备份、同步或查毒软件）后再启动本软件。")
+                   .arg(file)
+               + untouched;
+    case S::NotADatabase:
+        return QStringLiteral("数据库文件已损坏：%1不是本软件的数据库文件，软件无法运行！").arg(file) + restore;
+    case S::Truncated:
+        return QStringLiteral("数据库文件已损坏：%1不完整（复制或保存时被中断），软件无法运行！").arg(file)
+               + restore;
+    case S::Damaged:
+        return QStringLiteral("数据库文件已损坏：%1未通过完整性检查，软件无法运行！").arg(file) + restore;
+    case S::Foreign:
+        return QStringLiteral("数据库文件%1不是本软件的数据库（密码或版本不符），软件无法运行！").arg(file) + restore;
+    case S::Newer:
+        return QStringLiteral("数据库文件%1来自更新版本的本软件（数据版本%2，本软件只能打开版本%3及以前的数据），"
+                              "软件无法运行！请使用更新版本的软件。")
+                   .arg(file, detail)
+                   .arg(DbBuilder::schemaVersion)
+               + restore;
+    case S::MissingTables:
+        return QStringLiteral("数据库文件已损坏：%1缺少数据表%2，软件无法运行！").arg(file, detail) + restore;
+    case S::Failed: break;
+    }
+    return QStringLiteral("数据库文件%1无法打开（%2），软件无法运行！").arg(file, detail) + restore;
+}
+
 std::unique_ptr<DataModule> createDataModule()
 {
     auto dm = std::make_unique<DataModule>(Paths::databaseFile());
-    if (!dm->open()) {
-        Messages::error(QStringLiteral("数据库文件丢失，软件无法运行，请重新复制本软件！"));
+    QString why;
+    // The connection first, for the cause of a failure; the data module then opens the shop row
+    // on it.
+    const Db::OpenStatus status = dm->ADOC1.open(&why);
+    if (status != Db::OpenStatus::Ok) {
+        Messages::error(openFailureMessage(status, why));
+        return nullptr;
+    }
+    if (!dm->open(&why)) {
+        Messages::error(openFailureMessage(Db::OpenStatus::Failed, why));
         return nullptr;
     }
     setDM1(dm.get());
     return dm;
 }
 
+void bringToFront()
+{
+    auto front = [](QWidget *w) {
+        w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    };
+    // The main window first, so that a dialog above it is not left over a minimised window.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Fmain1 *>(w) && w->isVisible())
+            front(w);
+    }
+    if (QWidget *modal = QApplication::activeModalWidget())
+        front(modal);
+}
+
+std::unique_ptr<InstanceLock> takeInstanceLock()
+{
+    auto lock = std::make_unique<InstanceLock>(Paths::databaseFile());
+    switch (lock->acquire()) {
+    case InstanceLock::Result::Acquired:
+    case InstanceLock::Result::NoLockFile:
+        QObject::connect(lock.get(), &InstanceLock::raiseRequested, lock.get(), &bringToFront);
+        return lock;
+    case InstanceLock::Result::RaisedRunning:
+        return nullptr;
+    case InstanceLock::Result::RunningUnreached:
+        Messages::warning(QStringLiteral("本软件已经在运行（进程号%1），同一个数据库只能运行一份本软件。"
+                                         "请切换到正在运行的本软件窗口。")
+                              .arg(lock->holderPid()));
+        return nullptr;
+    case InstanceLock::Result::OtherUser:
+        Messages::warning(QStringLiteral("系统用户“%1”正在运行本软件并使用同一个数据库，同一个数据库只能运行一份本软件。"
+                                         "请该用户先退出本软件，再启动本软件。")
+                              .arg(lock->holderUser()));
+        return nullptr;
+    }
+    return nullptr;
+}
+
 int run(QApplication &app)
 {
     installLanguage(app);
+    // Before the splash and before the database is touched: a second copy ends here.
+    const std::unique_ptr<InstanceLock> lock = takeInstanceLock();
+    if (!lock)
+        return 0;
 
     auto splash = std::make_unique<Fqd1>();
     splash->showAndPaint();

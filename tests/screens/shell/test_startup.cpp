@@ -1,7 +1,8 @@
-// Start-up: a missing or foreign database file ends the program with its message, before any
-// login dialog appears.
+// Start-up: a database the program cannot use ends it with the message for the cause, before any
+// login dialog appears and without changing the file; one copy of the program per database.
 #include "support/TestDb.h"
 
+#include "data/InstanceLock.h"
 #include "data/Messages.h"
 #include "screens/shell/Startup.h"
 #include "screens/shell/Udl1.h"
@@ -9,8 +10,61 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void runSql(const QString &path, const char *script)
+{
+    sqlite3 *h = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &h);
+    EXPECT_EQ(sqlite3_exec(h, script, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+    sqlite3_close(h);
+}
+
+// Fills the root page of a table with noise, as a bad sector or a stray write would.
+void overwritePageOf(const QString &path, const char *table)
+{
+    sqlite3 *h = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &h);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
+                          "FROM sqlite_schema WHERE name=?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const qint64 page = sqlite3_column_int64(st, 0);
+    const qint64 size = sqlite3_column_int64(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek((page - 1) * size);
+    f.write(QByteArray(int(size), '\x5a'));
+}
+
+// Another program that holds the database for writing, until the holder is dropped.
+std::shared_ptr<void> holdExclusive(const QString &path)
+{
+    sqlite3 *h = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &h);
+    EXPECT_EQ(sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    return std::shared_ptr<void>(h, [](void *p) {
+        auto *db = static_cast<sqlite3 *>(p);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+}
 
 bool anyLoginDialog()
 {
@@ -22,38 +76,147 @@ bool anyLoginDialog()
 
 }  // namespace
 
-TEST(Startup, MissingOrForeignDatabaseEndsTheProgramWithItsMessage)
+// Every kind of database the program cannot use ends it with a message that names the cause.
+// Only a missing file sends the shop to copy the program again; for the others that would copy
+// an empty database over its data, so they point to the backups and leave the file as it was.
+TEST(Startup, EachBadDatabaseEndsTheProgramWithItsCauseAndIsLeftAsItWas)
 {
     QTemporaryDir dir;
     Paths::setProgramDir(dir.path());
     Startup::setSplashPause(0);
     const QString lost = u"数据库文件丢失，软件无法运行，请重新复制本软件！"_qs;
 
-    const QByteArray contents[] = {
-        QByteArray(),  // no file at all
-        QByteArray("SQLite format 3\0 but truncated", 31),
-        QByteArray("a spreadsheet, perhaps"),
+    using Holder = std::shared_ptr<void>;
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
     };
-    for (const QByteArray &bytes : contents) {
-        QFile::remove(Paths::databaseFile());
-        if (!bytes.isEmpty()) {
-            QFile f(Paths::databaseFile());
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-        }
-        Messages::Recorder rec;
-        EXPECT_EQ(Startup::createDataModule(), nullptr);
-        ASSERT_EQ(rec.entries().size(), 1);
-        EXPECT_EQ(rec.entries().at(0).text, lost);
-        EXPECT_EQ(rec.entries().at(0).caption, QStringLiteral("错误"));
-        EXPECT_EQ(rec.entries().at(0).kind, Messages::Kind::Error);
+    auto ours = [](const QString &path, const char *script = nullptr) {
+        EXPECT_TRUE(DbBuilder::createDatabase(path));
+        if (script)
+            runSql(path, script);
+    };
+    const struct {
+        const char *what;
+        std::function<Holder(const QString &)> make;
+        QStringList words;  // the cause, as the message must name it
+    } cases[] = {
+        {"missing", [](const QString &) { return Holder(); }, {lost}},
+        {"not a database",
+         [&](const QString &p) { write(p, "a spreadsheet, perhaps"); return Holder(); },
+         {u"已损坏"_qs, u"不是本软件的数据库文件"_qs}},
+        {"empty file", [&](const QString &p) { write(p, {}); return Holder(); },
+         {u"已损坏"_qs}},
+        {"cut short inside the header",
+         [&](const QString &p) { write(p, QByteArray("SQLite format 3\0 but truncated", 31)); return Holder(); },
+         {u"不完整"_qs}},
+        {"cut short",
+         [&](const QString &p) {
+             ours(p);
+             QFile f(p);
+             EXPECT_TRUE(f.resize(f.size() / 2));
+             return Holder();
+         },
+         {u"不完整"_qs}},
+        {"damaged inside",
+         [&](const QString &p) {
+             ours(p);
+             overwritePageOf(p, "yhsz");
+             return Holder();
+         },
+         {u"完整性检查"_qs}},
+        {"another program's database",
+         [&](const QString &p) { runSql(p, "create table t(a); insert into t values(1);"); return Holder(); },
+         {u"不是本软件的数据库"_qs}},
+        {"newer version",
+         [&](const QString &p) { ours(p, "PRAGMA user_version = 999;"); return Holder(); },
+         {u"更新版本"_qs, u"999"_qs}},
+        {"operator table gone",
+         [&](const QString &p) { ours(p, "DROP TABLE yhsz;"); return Holder(); },
+         {u"缺少数据表"_qs, u"yhsz"_qs}},
+        {"ticket tables gone",
+         [&](const QString &p) { ours(p, "DROP TABLE xsglz; DROP TABLE xsglc;"); return Holder(); },
+         {u"缺少数据表"_qs, u"xsglz"_qs, u"xsglc"_qs}},
+        {"locked by another program",
+         [&](const QString &p) { ours(p); return holdExclusive(p); },
+         {u"其他程序"_qs, u"锁定"_qs}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Paths::databaseFile();
+        QFile::remove(path);
+        const Holder holder = c.make(path);
+        const QByteArray before = fileBytes(path);
 
-        rec.clear();
+        Messages::Recorder rec;
         EXPECT_EQ(Startup::run(*qApp), 1);
-        EXPECT_EQ(rec.texts(), QStringList{lost});
+        ASSERT_EQ(rec.entries().size(), 1);
+        const Messages::Recorder::Entry &m = rec.entries().at(0);
+        EXPECT_EQ(m.caption, QStringLiteral("错误"));
+        EXPECT_EQ(m.kind, Messages::Kind::Error);
+        for (const QString &word : c.words)
+            EXPECT_TRUE(m.text.contains(word)) << m.text.toStdString();
+        if (c.words != QStringList{lost}) {
+            EXPECT_FALSE(m.text.contains(u"请重新复制本软件"_qs)) << m.text.toStdString();
+            EXPECT_TRUE(m.text.contains(u"未作任何改动"_qs)) << m.text.toStdString();
+            EXPECT_EQ(fileBytes(path), before);
+        } else {
+            EXPECT_FALSE(QFile::exists(path));  // and no empty database made in its place
+        }
         EXPECT_FALSE(anyLoginDialog());
         EXPECT_FALSE(hasDM1());
     }
+    Paths::setProgramDir(QString());
+}
+
+TEST(Startup, BackupsArePointedToForEveryCauseButLocksAndAccess)
+{
+    using S = Db::OpenStatus;
+    for (S status : {S::NotADatabase, S::Truncated, S::Damaged, S::Foreign, S::Newer,
+                     S::MissingTables, S::Failed}) {
+        const QString text = Startup::openFailureMessage(status, u"detail"_qs);
+        EXPECT_TRUE(text.contains(u"数据备份库"_qs)) << int(status);
+    }
+    // A lock or a permission is mended where it is; a backup would lose the days since it.
+    for (S status : {S::Locked, S::NoAccess})
+        EXPECT_FALSE(Startup::openFailureMessage(status, u"detail"_qs).contains(u"数据备份库"_qs));
+}
+
+// A second start on the same database does not run: the running copy is asked to come to the
+// front, or, when it belongs to another user of the computer, a message names that user.
+TEST(Startup, SecondStartOnTheSameDatabaseLeavesTheFirstRunning)
+{
+    QTemporaryDir dir;
+    Paths::setProgramDir(dir.path());
+    Startup::setSplashPause(0);
+    ASSERT_TRUE(DbBuilder::createDatabase(Paths::databaseFile()));
+    InstanceLock running(Paths::databaseFile());
+    int raised = 0;
+    QObject::connect(&running, &InstanceLock::raiseRequested, [&raised] { ++raised; });
+    ASSERT_EQ(running.acquire(), InstanceLock::Result::Acquired);
+    {
+        Messages::Recorder rec;
+        EXPECT_EQ(Startup::run(*qApp), 0);
+        EXPECT_TRUE(rec.texts().isEmpty());
+        EXPECT_FALSE(anyLoginDialog());
+        EXPECT_FALSE(hasDM1());
+        QTRY_COMPARE(raised, 1);
+    }
+    {
+        QFile f(InstanceLock::lockFilePath(Paths::databaseFile()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("uid=" + QByteArray::number(getuid() + 1) + "\npid=4242\nuser=前台\n");
+    }
+    {
+        Messages::Recorder rec;
+        EXPECT_EQ(Startup::run(*qApp), 0);
+        ASSERT_EQ(rec.entries().size(), 1);
+        EXPECT_EQ(rec.entries().at(0).caption, QStringLiteral("警告"));
+        EXPECT_TRUE(rec.entries().at(0).text.contains(u"“前台”"_qs)) << rec.last().toStdString();
+        EXPECT_FALSE(anyLoginDialog());
+    }
+    EXPECT_TRUE(running.held());
     Paths::setProgramDir(QString());
 }
 
