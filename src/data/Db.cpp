@@ -265,7 +265,7 @@ Db::OpenStatus Db::open(QString *why)
     }
     handle_ = *static_cast<sqlite3 *const *>(h.constData());
 
-    // The integrity check reads the whole file (about 2 s for a million consumption details), so
+    // The integrity check reads the whole file (about 2 s for 200 MB, a million detail rows), so
     // it runs once, when the program starts; reopening after maintenance only checks the rest.
     if (const OpenStatus status = checkContents(handle_, !checkedIntegrity_, &reason);
         status != OpenStatus::Ok) {
