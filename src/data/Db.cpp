@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -106,6 +107,7 @@ void Db::close()
     if (!handle_)
         return;
     handle_ = nullptr;
+    transactionDepth_ = 0;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     db.close();
 }
@@ -225,16 +227,41 @@ QVariant Statement::value(int i) const
     }
 }
 
-Transaction::Transaction(Db &db) : db_(db) { db_.exec(Sql(QStringLiteral("BEGIN IMMEDIATE"))); }
+Transaction::Transaction(Db &db) : db_(db), level_(db.transactionDepth_ + 1)
+{
+    db_.exec(Sql(level_ == 1 ? QStringLiteral("BEGIN IMMEDIATE")
+                             : QStringLiteral("SAVEPOINT ") + QString::fromLatin1(savepoint())));
+    db_.transactionDepth_ = level_;
+}
 
 Transaction::~Transaction()
 {
-    if (!done_ && db_.isOpen())
-        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (done_)
+        return;
+    // A connection closed meanwhile has already dropped the transaction.
+    if (db_.handle_ && db_.transactionDepth_ >= level_) {
+        if (level_ == 1) {
+            sqlite3_exec(db_.handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            const QByteArray name = savepoint();
+            sqlite3_exec(db_.handle_, ("ROLLBACK TO " + name).constData(), nullptr, nullptr,
+                         nullptr);
+            sqlite3_exec(db_.handle_, ("RELEASE " + name).constData(), nullptr, nullptr, nullptr);
+        }
+    }
+    db_.transactionDepth_ = std::min(db_.transactionDepth_, level_ - 1);
 }
 
 void Transaction::commit()
 {
-    db_.exec(Sql(QStringLiteral("COMMIT")));
+    if (done_)
+        return;
+    if (db_.transactionDepth_ != level_)
+        throw DbError(QStringLiteral("a transaction was committed while one inside it was open"));
+    db_.exec(Sql(level_ == 1 ? QStringLiteral("COMMIT")
+                             : QStringLiteral("RELEASE ") + QString::fromLatin1(savepoint())));
     done_ = true;
+    db_.transactionDepth_ = level_ - 1;
 }
+
+QByteArray Transaction::savepoint() const { return "ykt_step" + QByteArray::number(level_); }

@@ -50,9 +50,14 @@ public:
     void checkpoint();
 
 private:
+    friend class Transaction;
+    // Sets the pragmas every connection runs with (durable commits, keys).
+    void configure();
+
     QString path_;
     QString connectionName_;
     sqlite3 *handle_ = nullptr;
+    int transactionDepth_ = 0;  // open Transaction scopes on this connection
 };
 
 // A prepared statement with its values bound; steps through the result on demand.
@@ -83,8 +88,16 @@ private:
     sqlite3_stmt *stmt_ = nullptr;
 };
 
-// A write transaction (BEGIN IMMEDIATE, so a busy database waits before anything is read).
-// Rolls back unless committed.
+// A write transaction that nests. The outermost scope on a connection begins one (BEGIN
+// IMMEDIATE, so a busy database waits before anything is read); a scope opened inside it joins
+// it through a savepoint, so that a failing inner step can be undone alone while the outer
+// work goes on. Each scope rolls back its own work unless committed; committing an inner scope
+// only keeps its work for the outer one, which alone writes to disk. Scopes end in the reverse
+// order of their opening.
+//
+//   Transaction t(db);
+//   ... statements ...
+//   t.commit();
 class Transaction {
 public:
     explicit Transaction(Db &db);
@@ -94,6 +107,9 @@ public:
     void commit();
 
 private:
+    QByteArray savepoint() const;
+
     Db &db_;
+    int level_ = 0;  // 1 for the outermost scope
     bool done_ = false;
 };
