@@ -48,6 +48,10 @@ public:
     qint64 lastInsertId();
     // Writes everything in the write-ahead log (if any) back into the main file.
     void checkpoint();
+    // Writes a consistent copy of the database as it stands committed (what the write-ahead log
+    // holds included) to a new file at path, as a single file that needs no log, checked and
+    // synced to disk. Throws DbError when any step fails; the file may then be left half made.
+    void copyTo(const QString &path);
 
 private:
     friend class Transaction;
