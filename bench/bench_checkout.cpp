@@ -188,7 +188,7 @@ void BM_Checkout(benchmark::State &state)
 
         state.PauseTiming();
         if (!p.ok()) {
-            state.SkipWithError(qPrintable(p.verdict.message));
+            state.SkipWithError(qPrintable(p.result.message));
             break;
         }
         ++posted;
