@@ -1,11 +1,16 @@
 // Checkout of a 30-line ticket (20 goods, 10 services, a shortfall owed) on a shop database of
 // realistic size: 100,000 members, 20,000 goods and services, 200,000 settled tickets with
 // 1,000,000 lines and consumption details, 10,000 receivables. Each iteration posts one ticket
-// in its own transaction and commits it to disk with the program's own settings (rollback
-// journal, synchronous FULL). Beside it the next ticket number, on the big file and on a small
-// one, to show that it does not grow with the table.
+// in its own transaction and commits it to disk with the program's own settings. Beside it the
+// next ticket number, on the big file and on a small one, to show that it does not grow with the
+// table.
 //
-//   bench_checkout [--file=PATH] [benchmark options]
+//   bench_checkout [--file=PATH] [--journal=WAL|DELETE] [--synchronous=FULL|EXTRA]
+//                  [benchmark options]
+//
+// --journal and --synchronous replace the program's settings for the checkout, to compare the
+// ways of making a commit durable (the journal mode stays in the file: a run with DELETE after
+// one with WAL switches it back).
 //
 // The files are made on first use (default <temp>/ykt_bench_checkout.mdb and
 // <temp>/ykt_bench_checkout_small.mdb) and kept for later runs; the tickets a run adds are
@@ -33,6 +38,8 @@ namespace {
 
 QString gFile;
 QString gSmallFile;
+QString gJournal;
+QString gSynchronous;
 
 // Tickets of the past run 2021-01-01 .. 2023-09-27, 200 a day; checkout posts on a later day.
 const QDate lastHistoryDay(2023, 9, 27);
@@ -134,6 +141,14 @@ void BM_Checkout(benchmark::State &state)
         state.SkipWithError("cannot open the database");
         return;
     }
+    if (!gJournal.isEmpty())
+        db.scalar(Sql(QStringLiteral("PRAGMA journal_mode = ") + gJournal));
+    if (!gSynchronous.isEmpty())
+        db.exec(Sql(QStringLiteral("PRAGMA synchronous = ") + gSynchronous));
+    state.SetLabel(QStringLiteral("journal %1, synchronous %2")
+                       .arg(db.scalar(Sql(QStringLiteral("PRAGMA journal_mode"))).toString(),
+                            db.scalar(Sql(QStringLiteral("PRAGMA synchronous"))).toString())
+                       .toStdString());
     Clock::fix(QDateTime(checkoutDay, QTime(15, 0)));
     removeCheckoutDay(db);
     const int members = db.scalar(Sql(QStringLiteral("select count(*) from kh"))).toInt();
@@ -173,7 +188,7 @@ void BM_Checkout(benchmark::State &state)
 
         state.PauseTiming();
         if (!p.ok()) {
-            state.SkipWithError(qPrintable(p.verdict.message));
+            state.SkipWithError(qPrintable(p.result.message));
             break;
         }
         ++posted;
@@ -215,6 +230,10 @@ int main(int argc, char **argv)
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a.startsWith(QLatin1String("--file=")))
             gFile = a.mid(7);
+        else if (a.startsWith(QLatin1String("--journal=")))
+            gJournal = a.mid(10);
+        else if (a.startsWith(QLatin1String("--synchronous=")))
+            gSynchronous = a.mid(14);
         else
             rest.push_back(argv[i]);
     }

@@ -8,6 +8,9 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 namespace {
@@ -279,7 +282,33 @@ Db::OpenStatus Db::open(QString *why)
         return fail(check == DbBuilder::Check::Foreign ? OpenStatus::Foreign : OpenStatus::Failed,
                     reason);
     }
+    // Only once the file is known to be ours: a foreign file is left exactly as it was.
+    try {
+        configure();
+    } catch (const DbError &e) {
+        close();
+        return fail(OpenStatus::Failed, e.message());
+    }
     return OpenStatus::Ok;
+}
+
+// A checkout that returned must survive a power cut. With the write-ahead log and synchronous
+// FULL every commit is synced in the log before it returns (the rollback journal needs EXTRA
+// for that, since FULL does not sync the folder after deleting the journal, and measured
+// slower at checkout). Where the log cannot be used, the journal with EXTRA is just as safe.
+// While the program runs the log beside the file is part of the database; closing the last
+// connection folds it back into the file.
+void Db::configure()
+{
+    bool wal = false;
+    try {
+        wal = scalar(Sql(QStringLiteral("PRAGMA journal_mode = WAL"))).toString()
+              == QLatin1String("wal");
+    } catch (const DbError &) {
+        // Busy, or a folder where the log's shared memory cannot be made: keep the journal.
+    }
+    exec(Sql(wal ? QStringLiteral("PRAGMA synchronous = FULL")
+                 : QStringLiteral("PRAGMA synchronous = EXTRA")));
 }
 
 void Db::close()
@@ -287,6 +316,7 @@ void Db::close()
     if (!handle_)
         return;
     handle_ = nullptr;
+    transactionDepth_ = 0;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     db.close();
 }
@@ -323,6 +353,44 @@ void Db::checkpoint()
 {
     sqlite3 *h = handle();
     sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void Db::copyTo(const QString &path)
+{
+    exec(Sql(QStringLiteral("VACUUM INTO ?"), {path}));
+    // The copy is opened on its own: switched to the rollback journal so that it stands alone
+    // wherever it is put, and read through once.
+    sqlite3 *copy = nullptr;
+    QString failure;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &copy, SQLITE_OPEN_READWRITE,
+                        nullptr)
+        != SQLITE_OK) {
+        failure = sqliteMessage(copy);
+    } else {
+        auto first = [copy](const char *statement) {
+            QString value;
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(copy, statement, -1, &st, nullptr) == SQLITE_OK
+                && sqlite3_step(st) == SQLITE_ROW)
+                value = QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+            return value;
+        };
+        if (first("PRAGMA journal_mode = DELETE") != QLatin1String("delete"))
+            failure = QStringLiteral("the copy keeps a write-ahead log: ") + path;
+        else if (const QString check = first("PRAGMA quick_check"); check != QLatin1String("ok"))
+            failure = QStringLiteral("the copy is damaged: ") + check;
+    }
+    sqlite3_close(copy);
+    if (!failure.isEmpty())
+        throw DbError(failure);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        throw DbError(QStringLiteral("cannot write ") + path);
 }
 
 Statement::Statement(Db &db, const Sql &sql) : db_(db)
@@ -406,16 +474,41 @@ QVariant Statement::value(int i) const
     }
 }
 
-Transaction::Transaction(Db &db) : db_(db) { db_.exec(Sql(QStringLiteral("BEGIN IMMEDIATE"))); }
+Transaction::Transaction(Db &db) : db_(db), level_(db.transactionDepth_ + 1)
+{
+    db_.exec(Sql(level_ == 1 ? QStringLiteral("BEGIN IMMEDIATE")
+                             : QStringLiteral("SAVEPOINT ") + QString::fromLatin1(savepoint())));
+    db_.transactionDepth_ = level_;
+}
 
 Transaction::~Transaction()
 {
-    if (!done_ && db_.isOpen())
-        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (done_)
+        return;
+    // A connection closed meanwhile has already dropped the transaction.
+    if (db_.handle_ && db_.transactionDepth_ >= level_) {
+        if (level_ == 1) {
+            sqlite3_exec(db_.handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            const QByteArray name = savepoint();
+            sqlite3_exec(db_.handle_, ("ROLLBACK TO " + name).constData(), nullptr, nullptr,
+                         nullptr);
+            sqlite3_exec(db_.handle_, ("RELEASE " + name).constData(), nullptr, nullptr, nullptr);
+        }
+    }
+    db_.transactionDepth_ = std::min(db_.transactionDepth_, level_ - 1);
 }
 
 void Transaction::commit()
 {
-    db_.exec(Sql(QStringLiteral("COMMIT")));
+    if (done_)
+        return;
+    if (db_.transactionDepth_ != level_)
+        throw DbError(QStringLiteral("a transaction was committed while one inside it was open"));
+    db_.exec(Sql(level_ == 1 ? QStringLiteral("COMMIT")
+                             : QStringLiteral("RELEASE ") + QString::fromLatin1(savepoint())));
     done_ = true;
+    db_.transactionDepth_ = level_ - 1;
 }
+
+QByteArray Transaction::savepoint() const { return "ykt_step" + QByteArray::number(level_); }

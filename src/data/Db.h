@@ -64,12 +64,21 @@ public:
     qint64 lastInsertId();
     // Writes everything in the write-ahead log (if any) back into the main file.
     void checkpoint();
+    // Writes a consistent copy of the database as it stands committed (what the write-ahead log
+    // holds included) to a new file at path, as a single file that needs no log, checked and
+    // synced to disk. Throws DbError when any step fails; the file may then be left half made.
+    void copyTo(const QString &path);
 
 private:
+    friend class Transaction;
+    // Sets the pragmas every connection runs with (durable commits, keys).
+    void configure();
+
     QString path_;
     QString connectionName_;
     sqlite3 *handle_ = nullptr;
     bool checkedIntegrity_ = false;
+    int transactionDepth_ = 0;  // open Transaction scopes on this connection
 };
 
 // A prepared statement with its values bound; steps through the result on demand.
@@ -100,8 +109,16 @@ private:
     sqlite3_stmt *stmt_ = nullptr;
 };
 
-// A write transaction (BEGIN IMMEDIATE, so a busy database waits before anything is read).
-// Rolls back unless committed.
+// A write transaction that nests. The outermost scope on a connection begins one (BEGIN
+// IMMEDIATE, so a busy database waits before anything is read); a scope opened inside it joins
+// it through a savepoint, so that a failing inner step can be undone alone while the outer
+// work goes on. Each scope rolls back its own work unless committed; committing an inner scope
+// only keeps its work for the outer one, which alone writes to disk. Scopes end in the reverse
+// order of their opening.
+//
+//   Transaction t(db);
+//   ... statements ...
+//   t.commit();
 class Transaction {
 public:
     explicit Transaction(Db &db);
@@ -111,6 +128,9 @@ public:
     void commit();
 
 private:
+    QByteArray savepoint() const;
+
     Db &db_;
+    int level_ = 0;  // 1 for the outermost scope
     bool done_ = false;
 };

@@ -98,9 +98,6 @@ bool createDatabase(const QString &path, QString *error)
 Check checkAndMigrate(Db &db, QString *reason)
 {
     try {
-        // One pragma per statement; rollback journal keeps the database a single file.
-        db.exec(Sql(QStringLiteral("PRAGMA journal_mode = DELETE")));
-        db.exec(Sql(QStringLiteral("PRAGMA synchronous = FULL")));
         const QVariant check = db.scalar(
             Sql(QStringLiteral("select value from ykt_meta where name = ?"), {"password_check"}));
         if (check.toString() != passwordCheckValue()) {

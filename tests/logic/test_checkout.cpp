@@ -60,7 +60,7 @@ TEST(CheckoutDialog, PaymentCheckRefusesWrongSignsAndAsksAboutShortfalls)
         {"-50", "-30", "0", Reason::RefundShort, Kind::Question},
     };
     for (const auto &c : cases) {
-        const Verdict v = checkPayment(money(c.due), money(c.card), money(c.cash));
+        const PostResult v = checkPayment(money(c.due), money(c.card), money(c.cash));
         EXPECT_EQ(v.reason, c.reason) << c.due << " " << c.card << " " << c.cash;
         EXPECT_EQ(v.ok(), v.message.isEmpty());
         if (!v.ok()) {
@@ -83,7 +83,7 @@ TEST_F(Shop, TicketChecksComeInOrder)
     const struct {
         QString jsr, bm, password, dh;
         Reason reason;
-        Field focus;
+        QString focus;
         const char16_t *message;
     } cases[] = {
         {" ", "8001", "123", A, Reason::NoEmployee, Field::Employee, u"业务员不可为空！"},
@@ -96,9 +96,9 @@ TEST_F(Shop, TicketChecksComeInOrder)
     for (const auto &c : cases) {
         Ticket tk = ticket(c.dh, c.bm);
         tk.jsr = c.jsr;
-        const Verdict v = checkTicket(db(), tk, c.password);
+        const PostResult v = checkTicket(db(), tk, c.password);
         EXPECT_EQ(v.reason, c.reason) << c.bm.toStdString();
-        EXPECT_EQ(v.focus, c.focus);
+        EXPECT_EQ(v.field, c.focus);
         EXPECT_EQ(v.message, QString::fromUtf16(c.message));
     }
 }
@@ -111,7 +111,7 @@ TEST_F(Shop, CheckoutPostsTheWholeTicket)
     ASSERT_EQ(due, money("157.3"));
 
     const Posted p = checkout(db(), ticket(A), {due, money("100"), money("57.3")});
-    ASSERT_TRUE(p.ok()) << p.verdict.message.toStdString();
+    ASSERT_TRUE(p.ok()) << p.result.message.toStdString();
     EXPECT_EQ(p.next.dh, QStringLiteral("XS202403050002"));
     EXPECT_TRUE(p.receivable.isZero());
 
@@ -193,7 +193,7 @@ TEST_F(Shop, PaymentsMoveBalanceTotalAndDebt)
         const Decimal ye = memberColumn("ye", c.bm), zxf = memberColumn("zxf", c.bm),
                       zjf = memberColumn("zjf", c.bm);
         const Posted p = checkout(db(), ticket(dh, c.bm), pay(c.due, c.card, c.cash, true));
-        ASSERT_TRUE(p.ok()) << dh.toStdString() << p.verdict.message.toStdString();
+        ASSERT_TRUE(p.ok()) << dh.toStdString() << p.result.message.toStdString();
         EXPECT_EQ(memberColumn("ye", c.bm) - ye, money(c.ye)) << dh.toStdString();
         EXPECT_EQ(memberColumn("zxf", c.bm) - zxf, money(c.zxf)) << dh.toStdString();
         EXPECT_EQ(memberColumn("zjf", c.bm) - zjf, money(c.zjf)) << dh.toStdString();
@@ -244,7 +244,7 @@ TEST_F(Shop, RefusedCheckoutWritesNothing)
     };
     for (const auto &c : cases) {
         const Posted p = checkout(db(), ticket(A), c.payment);
-        EXPECT_EQ(p.verdict.reason, c.reason);
+        EXPECT_EQ(p.result.reason, c.reason);
         EXPECT_TRUE(p.next.dh.isEmpty());
         EXPECT_EQ(snapshot(), before);
     }
@@ -252,9 +252,9 @@ TEST_F(Shop, RefusedCheckoutWritesNothing)
     db().exec(Sql("insert into xsglz (shbj, dh) values (?, ?)", {Held, B}));
     ring(B, "8001", {"G01"});
     const QStringList withB = snapshot();
-    EXPECT_EQ(checkout(db(), ticket(B), pay("72.3", "72.3", "0")).verdict.reason,
+    EXPECT_EQ(checkout(db(), ticket(B), pay("72.3", "72.3", "0")).result.reason,
               Reason::NumberTaken);
-    EXPECT_EQ(checkout(db(), ticket("XS202403050003"), pay("1", "1", "0")).verdict.reason,
+    EXPECT_EQ(checkout(db(), ticket("XS202403050003"), pay("1", "1", "0")).result.reason,
               Reason::NoLines);
     EXPECT_EQ(snapshot(), withB);
 }
@@ -267,9 +267,9 @@ TEST_F(Shop, AFailurePartWayLeavesNothingOfTheTicket)
     db().exec(Sql("create temp trigger fail_member before update on kh"
                   " begin select raise(abort, 'disk I/O error'); end"));
     const Posted p = checkout(db(), ticket(A), pay("167.8", "100", "0", true));
-    EXPECT_EQ(p.verdict.reason, Reason::DatabaseError);
-    EXPECT_EQ(p.verdict.kind, Kind::Error);
-    EXPECT_EQ(p.verdict.message, QStringLiteral("disk I/O error"));
+    EXPECT_TRUE(p.result.isDatabaseError());
+    EXPECT_EQ(p.result.kind, Kind::Error);
+    EXPECT_EQ(p.result.message, QStringLiteral("disk I/O error"));
     EXPECT_EQ(snapshot(), before);
 
     // Once the fault is gone the same ticket goes through.
@@ -300,7 +300,7 @@ TEST_F(Shop, HoldThenReopenAndSettle)
     ring(B, "8001", {"G02"});  // someone else's lines are not this ticket's
     const Ticket tk = ticket(A, "8001", TicketMode::Reopened);
     const Posted p = checkout(db(), tk, pay("82.8", "82.8", "0"));
-    ASSERT_TRUE(p.ok()) << p.verdict.message.toStdString();
+    ASSERT_TRUE(p.ok()) << p.result.message.toStdString();
     EXPECT_EQ(p.next.dh, QStringLiteral("XS202403060001"));
     EXPECT_EQ(count("select count(*) from xsglz"), 1);
     EXPECT_EQ(db().scalar(Sql("select id from xsglz where dh=?", {A})).toLongLong(), headerId);
@@ -314,8 +314,8 @@ TEST_F(Shop, HoldThenReopenAndSettle)
 
     // A second checkout of the same ticket (a stale screen) is refused.
     const QStringList settled = snapshot();
-    EXPECT_EQ(checkout(db(), tk, pay("82.8", "82.8", "0")).verdict.reason, Reason::AlreadySettled);
-    EXPECT_EQ(hold(db(), tk).verdict.reason, Reason::AlreadySettled);
+    EXPECT_EQ(checkout(db(), tk, pay("82.8", "82.8", "0")).result.reason, Reason::AlreadySettled);
+    EXPECT_EQ(hold(db(), tk).result.reason, Reason::AlreadySettled);
     EXPECT_EQ(snapshot(), settled);
 }
 

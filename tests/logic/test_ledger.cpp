@@ -107,8 +107,8 @@ TEST(LedgerNumbers, ContinueTheHighestCounterOfTheDay)
                             {dh, Decimal::fromInt(5)}));
         for (const QString &dh : c.repayments)
             t.db().exec(Sql("insert into " + repaymentTable + " (shbj, dh, je) values (?, ?, ?)",
-                            {Ledger::Applied, dh, Decimal::fromInt(5)}));
-        const Ledger::DayNumber n = Ledger::nextNumber(c.book);
+                            {AuditState::Applied, dh, Decimal::fromInt(5)}));
+        const DayNumber n = Ledger::nextNumber(c.book);
         EXPECT_TRUE(n.ok()) << c.next;
         EXPECT_EQ(n.dh, QString::fromLatin1(c.next));
     }
@@ -120,7 +120,7 @@ TEST(LedgerNumbers, RefusedPastTheDaysLastNumber)
     fixDay(2024, 3, 5);
     t.db().exec(Sql("insert into ysfx (kdrq, dh, qk) values (?, ?, ?)",
                     {"2024-03-05", "YS202403059999", Decimal::fromInt(1)}));
-    const Ledger::DayNumber n = Ledger::nextNumber(Book::Receivables);
+    const DayNumber n = Ledger::nextNumber(Book::Receivables);
     EXPECT_FALSE(n.ok());
     EXPECT_EQ(n.refusal, QStringLiteral("每天录入不可超过9999单！"));
     EXPECT_TRUE(n.dh.isEmpty());
@@ -164,13 +164,15 @@ TEST(LedgerNumbers, TodaysDateAndARestartEveryDay)
 TEST(LedgerDebts, ADebtOfNothingIsRefused)
 {
     TestDb t;
-    try {
-        Ledger::addDebt(Book::Payables, payable("YF202403050001", "0"));
-        ADD_FAILURE() << "no refusal";
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("应付金额不可为零！"));
-    }
+    const PostResult r = Ledger::addDebt(Book::Payables, payable("YF202403050001", "0"));
+    EXPECT_EQ(r.status, PostResult::Status::Refused);
+    EXPECT_EQ(r.reason, Ledger::ZeroAmount);
+    EXPECT_EQ(r.message, QStringLiteral("应付金额不可为零！"));
+    EXPECT_EQ(r.field, QStringLiteral("qk"));
+    EXPECT_EQ(Ledger::addDebt(Book::Receivables, receivable("YS202403050001", "0")).message,
+              QStringLiteral("应收金额不可为零！"));
     EXPECT_EQ(rowCount(t.db(), "yffx"), 0);
+    EXPECT_EQ(rowCount(t.db(), "ysfx"), 0);
 }
 
 TEST(LedgerRepayments, TakenOffTheStoredDebtAndSettledAtExactlyZero)
@@ -197,7 +199,8 @@ TEST(LedgerRepayments, TakenOffTheStoredDebtAndSettledAtExactlyZero)
         Ledger::addDebt(c.book, c.book == Book::Payables ? payable(dh, c.debt)
                                                          : receivable(dh, c.debt));
         for (const char *je : c.paid) {
-            const qint64 id = Ledger::addRepayment(c.book, repayment(c.book, dh, je, "2024-03-06"));
+            const qint64 id =
+                Ledger::addRepayment(c.book, repayment(c.book, dh, je, "2024-03-06")).id;
             const std::optional<Ledger::Repayment> r = Ledger::findRepayment(t.db(), c.book, id);
             ASSERT_TRUE(r);
             EXPECT_EQ(r->shbj, QStringLiteral("已审核"));
@@ -233,12 +236,14 @@ TEST(LedgerRepayments, AppliedToTheFirstDebtOfTheNumberAsStoredNow)
 TEST(LedgerRepayments, ForAMissingDebtSavedAloneAndReversalWritesTheDebtAgain)
 {
     TestDb t;
-    const qint64 id = Ledger::addRepayment(
-        Book::Receivables, repayment(Book::Receivables, "YS202403050003", "25", "2024-03-07"));
+    const qint64 id = Ledger::addRepayment(Book::Receivables,
+                                           repayment(Book::Receivables, "YS202403050003", "25",
+                                                     "2024-03-07"))
+                          .id;
     EXPECT_EQ(rowCount(t.db(), "skfx"), 1);
     EXPECT_EQ(rowCount(t.db(), "ysfx"), 0);
 
-    EXPECT_EQ(Ledger::reverseRepayment(Book::Receivables, id), Ledger::Reversal::Done);
+    EXPECT_TRUE(Ledger::reverseRepayment(Book::Receivables, id).ok());
     const std::optional<Ledger::Debt> d = Ledger::findDebt(Book::Receivables, "YS202403050003");
     ASSERT_TRUE(d);
     EXPECT_EQ(d->qk, money("25"));
@@ -257,14 +262,14 @@ TEST(LedgerRepayments, ReversalGivesBackThenChangeAppliesAgain)
     Db &db = t.db();
     const QString dh = QStringLiteral("YF202403050001");
     Ledger::addDebt(Book::Payables, payable(dh, "1000"));
-    const qint64 first = Ledger::addRepayment(Book::Payables,
-                                              repayment(Book::Payables, dh, "400", "2024-03-06"));
-    const qint64 second = Ledger::addRepayment(Book::Payables,
-                                               repayment(Book::Payables, dh, "600", "2024-03-07"));
+    const qint64 first =
+        Ledger::addRepayment(Book::Payables, repayment(Book::Payables, dh, "400", "2024-03-06")).id;
+    const qint64 second =
+        Ledger::addRepayment(Book::Payables, repayment(Book::Payables, dh, "600", "2024-03-07")).id;
     ASSERT_FALSE(Ledger::findDebt(Book::Payables, dh));
 
     // The paid-off debt comes back from the payment that settled it.
-    EXPECT_EQ(Ledger::reverseRepayment(Book::Payables, second), Ledger::Reversal::Done);
+    EXPECT_TRUE(Ledger::reverseRepayment(Book::Payables, second).ok());
     std::optional<Ledger::Debt> d = Ledger::findDebt(Book::Payables, dh);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->qk, money("600"));
@@ -276,25 +281,30 @@ TEST(LedgerRepayments, ReversalGivesBackThenChangeAppliesAgain)
     EXPECT_EQ(shbjOf(db, Book::Payables, second), QStringLiteral("未审核"));
 
     // A second reversal gives nothing back.
-    EXPECT_EQ(Ledger::reverseRepayment(Book::Payables, second), Ledger::Reversal::AlreadyReversed);
+    const PostResult again = Ledger::reverseRepayment(Book::Payables, second);
+    EXPECT_EQ(again.reason, Ledger::AlreadyReversed);
+    EXPECT_EQ(again.message, QStringLiteral("数据已经反审！"));
+    EXPECT_EQ(again.kind, Messages::Kind::Warning);
     EXPECT_EQ(Ledger::findDebt(Book::Payables, dh)->qk, money("600"));
 
-    EXPECT_EQ(Ledger::reverseRepayment(Book::Payables, first), Ledger::Reversal::Done);
+    EXPECT_TRUE(Ledger::reverseRepayment(Book::Payables, first).ok());
     EXPECT_EQ(Ledger::findDebt(Book::Payables, dh)->qk, money("1000"));
     EXPECT_EQ(rowCount(db, "yffx"), 1);
 
     // An applied payment cannot be changed; a reversed one is saved and applied again.
     Ledger::Repayment changed = repayment(Book::Payables, dh, "250", "2024-03-08");
-    EXPECT_EQ(Ledger::changeRepayment(Book::Payables, first, changed), Ledger::Change::Done);
+    EXPECT_TRUE(Ledger::changeRepayment(Book::Payables, first, changed).ok());
     EXPECT_EQ(Ledger::findDebt(Book::Payables, dh)->qk, money("750"));
     const std::optional<Ledger::Repayment> r = Ledger::findRepayment(db, Book::Payables, first);
     EXPECT_EQ(r->shbj, QStringLiteral("已审核"));
     EXPECT_EQ(r->je, money("250"));
     EXPECT_EQ(r->rq, QStringLiteral("2024-03-08"));
-    EXPECT_EQ(Ledger::changeRepayment(Book::Payables, first, changed),
-              Ledger::Change::StillApplied);
+    const PostResult stillApplied = Ledger::changeRepayment(Book::Payables, first, changed);
+    EXPECT_EQ(stillApplied.reason, Ledger::StillApplied);
+    EXPECT_EQ(stillApplied.message, QStringLiteral("审核数据不可修改，请先反审！"));
     EXPECT_EQ(Ledger::findDebt(Book::Payables, dh)->qk, money("750"));
-    EXPECT_EQ(Ledger::reverseRepayment(Book::Payables, 999), Ledger::Reversal::Missing);
+    EXPECT_EQ(Ledger::reverseRepayment(Book::Payables, 999).reason, Ledger::Missing);
+    EXPECT_EQ(Ledger::changeRepayment(Book::Payables, 999, changed).reason, Ledger::Missing);
 }
 
 TEST(LedgerAtomicity, AFailurePartWayLeavesNothing)
@@ -303,18 +313,19 @@ TEST(LedgerAtomicity, AFailurePartWayLeavesNothing)
     Db &db = t.db();
     const QString dh = QStringLiteral("YS202403050001");
     Ledger::addDebt(Book::Receivables, receivable(dh, "80"));
-    const qint64 paid = Ledger::addRepayment(Book::Receivables,
-                                             repayment(Book::Receivables, dh, "80", "2024-03-06"));
+    const qint64 paid =
+        Ledger::addRepayment(Book::Receivables, repayment(Book::Receivables, dh, "80", "2024-03-06"))
+            .id;
     ASSERT_EQ(rowCount(db, "ysfx"), 0);
 
     // The receipt row is written, then taking it off the debt fails.
     Ledger::addDebt(Book::Receivables, receivable("YS202403050002", "50"));
     db.exec(Sql("create trigger no_debt_update before update on ysfx "
                 "begin select raise(abort, 'debt locked'); end"));
-    EXPECT_THROW(Ledger::addRepayment(Book::Receivables, repayment(Book::Receivables,
-                                                                   "YS202403050002", "20",
-                                                                   "2024-03-06")),
-                 DbError);
+    const PostResult failed = Ledger::addRepayment(
+        Book::Receivables, repayment(Book::Receivables, "YS202403050002", "20", "2024-03-06"));
+    EXPECT_TRUE(failed.isDatabaseError());
+    EXPECT_EQ(failed.message, QStringLiteral("debt locked"));
     EXPECT_EQ(rowCount(db, "skfx"), 1);
     EXPECT_EQ(Ledger::findDebt(Book::Receivables, "YS202403050002")->qk, money("50"));
     db.exec(Sql("drop trigger no_debt_update"));
@@ -322,7 +333,7 @@ TEST(LedgerAtomicity, AFailurePartWayLeavesNothing)
     // The debt is written again, then marking the receipt fails.
     db.exec(Sql("create trigger no_mark before update on skfx "
                 "begin select raise(abort, 'receipt locked'); end"));
-    EXPECT_THROW(Ledger::reverseRepayment(Book::Receivables, paid), DbError);
+    EXPECT_TRUE(Ledger::reverseRepayment(Book::Receivables, paid).isDatabaseError());
     EXPECT_FALSE(Ledger::findDebt(Book::Receivables, dh));
     EXPECT_EQ(shbjOf(db, Book::Receivables, paid), QStringLiteral("已审核"));
     db.exec(Sql("drop trigger no_mark"));
@@ -336,5 +347,23 @@ TEST(LedgerAtomicity, AFailurePartWayLeavesNothing)
         EXPECT_EQ(Ledger::findDebt(db, Book::Receivables, "XS202403050001")->qk, money("50"));
     }
     EXPECT_FALSE(Ledger::findDebt(Book::Receivables, "XS202403050001"));
+    EXPECT_EQ(rowCount(db, "skfx"), 1);
+
+    // A posting that fails inside the caller's transaction undoes only its own writes; the
+    // caller decides whether its own work goes on.
+    {
+        Transaction posting(db);
+        ASSERT_TRUE(
+            Ledger::addDebt(db, Book::Receivables, receivable("XS202403050002", "30")).ok());
+        db.exec(Sql("create temp trigger no_receipt before insert on skfx "
+                    "begin select raise(abort, 'receipt locked'); end"));
+        EXPECT_TRUE(Ledger::addRepayment(db, Book::Receivables,
+                                         repayment(Book::Receivables, "XS202403050002", "30",
+                                                   "2024-03-06"))
+                        .isDatabaseError());
+        db.exec(Sql("drop trigger no_receipt"));
+        posting.commit();
+    }
+    EXPECT_EQ(Ledger::findDebt(Book::Receivables, "XS202403050002")->qk, money("30"));
     EXPECT_EQ(rowCount(db, "skfx"), 1);
 }

@@ -30,7 +30,7 @@ TEST_F(Shop, UnauditIsTheExactWayBackFromCheckout)
     ASSERT_EQ(memberColumn("ye"), ye - money("100"));
 
     EXPECT_TRUE(checkUnaudit(db(), A).ok());
-    const Verdict v = unaudit(db(), A);
+    const PostResult v = unaudit(db(), A);
     ASSERT_TRUE(v.ok()) << v.message.toStdString();
 
     EXPECT_EQ(memberColumn("ye"), ye);    // the card payment back, not the ticket total
@@ -51,7 +51,7 @@ TEST_F(Shop, UnauditIsTheExactWayBackFromCheckout)
     // Taken back once only, also from a stale list.
     const QStringList held = snapshot();
     EXPECT_EQ(checkUnaudit(db(), A).reason, Reason::AlreadyHeld);
-    const Verdict again = unaudit(db(), A);
+    const PostResult again = unaudit(db(), A);
     EXPECT_EQ(again.reason, Reason::AlreadyHeld);
     EXPECT_EQ(again.message, QStringLiteral("本单据已经反审！"));
     EXPECT_EQ(again.kind, Messages::Kind::Warning);
@@ -96,7 +96,7 @@ TEST_F(Shop, UnauditRefusedWhenTheMemberIsGone)
     for (const auto &c : changes) {
         db().exec(Sql(QString::fromUtf8(c.statement)));
         const QStringList before = snapshot();
-        const Verdict v = unaudit(db(), A);
+        const PostResult v = unaudit(db(), A);
         EXPECT_EQ(v.reason, Reason::MemberGone) << c.statement;
         EXPECT_EQ(v.message, QStringLiteral("会员资料不存在，不可反审！"));
         EXPECT_EQ(v.kind, Messages::Kind::Warning);

@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace DatabaseBackup {
 
@@ -21,28 +24,28 @@ QString withBakExtension(const QString &fileName)
 
 bool backup(DataModule &dm, const QString &target)
 {
-    // Fold any write-ahead log into the file, then let go of it.
-    try {
-        dm.ADOC1.checkpoint();
-    } catch (const DbError &) {
-        // A database that cannot be opened cannot be copied consistently either.
-        return false;
-    }
-    dm.ADOC1.close();
-    const QString source = dm.ADOC1.path();
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
-    bool ok = QFileInfo(source).isFile() && QFile::copy(source, partial);
-    if (ok && QFileInfo(partial).size() != QFileInfo(source).size())
-        ok = false;
-    if (ok) {
-        QFile::remove(target);
-        ok = QFile::rename(partial, target);
-    }
-    if (!ok)
+    try {
+        dm.ADOC1.copyTo(partial);
+    } catch (const DbError &) {
         QFile::remove(partial);
-    dm.ADOC1.open();
-    return ok;
+        return false;
+    }
+    // rename() puts the new copy in the place of an older one of the same name in one step, so
+    // there is a complete backup under that name at every moment.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData())
+        != 0) {
+        QFile::remove(partial);
+        return false;
+    }
+    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 }  // namespace DatabaseBackup

@@ -1,7 +1,9 @@
 #pragma once
-// Copies the shop's database file to a backup file. The copy is taken with the connection
-// closed, so it is a consistent database; an existing backup of the same name is replaced only
-// once the new copy is complete.
+// Copies the shop's database to a backup file. The copy is taken through the open connection
+// (VACUUM INTO), so it holds everything committed, also what still sits in the write-ahead log
+// beside the file, and is a consistent single-file database even while the program runs. An
+// existing backup of the same name is replaced only once the new copy is complete, checked and
+// on disk.
 #include <QDate>
 #include <QString>
 
@@ -13,7 +15,7 @@ namespace DatabaseBackup {
 QString defaultBackupFile(const QDate &day);
 // A chosen name without ".bak" anywhere gets ".bak" appended.
 QString withBakExtension(const QString &fileName);
-// Closes the connection, copies the database to target (overwriting), reopens the connection.
+// Writes the database to target (overwriting). False, with target as it was, on any failure.
 bool backup(DataModule &dm, const QString &target);
 
 }  // namespace DatabaseBackup

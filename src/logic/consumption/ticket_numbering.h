@@ -1,34 +1,24 @@
 #pragma once
-// Consumption ticket numbers: "XS" + the date the number was made (yyyymmdd) + a four-digit
-// counter that starts again at 0001 every day, at most 9999 a day. Today is Clock::today(), the
-// computer's date, never the consumption date chosen on the ticket.
+// Consumption ticket numbers: the day numbers of kind "XS" (the data core's DayNumbering), made
+// from the computer's date, never the consumption date chosen on the ticket.
 //
-// The counter comes from the numbers of today already in use, found on the index of dh (one
-// indexed look-up, however many tickets the shop has): the ticket headers (xsglz) and the
-// customers' receipts (skfx) that name a ticket's receivable. A deleted ticket's number lives on
-// in its receipts, and issuing it again would let a later reversal of such a receipt land on the
-// new ticket's debt.
+// The numbers of the day in use are those of the ticket headers (xsglz) and of the customers'
+// receipts (skfx) that name a ticket's receivable. A deleted ticket's number lives on in its
+// receipts, and issuing it again would let a later reversal of such a receipt land on the new
+// ticket's debt.
 #include "data/Db.h"
+#include "data/Posting.h"
 
 #include <QDate>
 #include <QString>
 
 namespace TicketNumbering {
 
-// The refusal when a day's numbers are used up (caption "警告"; the ticket screen closes when
-// it cannot start a ticket, or keeps the old number after a checkout).
-inline const QString DayFull = QStringLiteral("每天录入不可超过9999单！");
-
-struct TicketNumber {
-    QString dh;       // the number, empty when refused
-    QString refusal;  // DayFull, or empty
-    bool ok() const { return refusal.isEmpty(); }
-};
+using DayNumbering::DayFull;
+using TicketNumber = DayNumber;
 
 // "XS" + yyyymmdd for the given date.
 QString dayPrefix(const QDate &day);
-// The counter of a number (its characters 11 to 14), or -1 when they are not four digits.
-int counterOf(const QString &dh);
 
 // The number for a new ticket (start-new-ticket): one above the highest counter of today's
 // numbers, "XS" + today + "0001" when there is none.

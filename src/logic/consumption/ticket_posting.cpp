@@ -10,23 +10,18 @@ namespace {
 using Messages::Kind;
 using TicketPricing::Line;
 
-Verdict refusal(Reason reason, const QString &message, Kind kind = Kind::Info,
-                Field focus = Field::None)
+PostResult refusal(Reason reason, const QString &message, Kind kind = Kind::Info,
+                   const QString &field = Field::None)
 {
-    return {reason, message, kind, focus};
+    return PostResult::refused(reason, message, kind, field);
 }
 
-Verdict databaseError(const DbError &e)
-{
-    return refusal(Reason::DatabaseError, e.message(), Kind::Error);
-}
-
-Verdict ticketMissing()
+PostResult ticketMissing()
 {
     return refusal(Reason::TicketMissing, QStringLiteral("本单据已不存在！"), Kind::Warning);
 }
 
-Verdict noLines() { return refusal(Reason::NoLines, QStringLiteral("明细不可为空！")); }
+PostResult noLines() { return refusal(Reason::NoLines, QStringLiteral("明细不可为空！")); }
 
 const QString paymentAgain = QStringLiteral("\u3000\u3000［是］：重新填写支付");
 
@@ -51,20 +46,20 @@ bool headerExists(Db &db, const QString &dh)
 
 // Checks the stored header against the mode before a hold or checkout writes it: a new ticket
 // must not take a number already saved, a reopened one must still be there and still held.
-Verdict checkHeader(Db &db, const Ticket &t)
+PostResult checkHeader(Db &db, const Ticket &t)
 {
     if (t.mode == TicketMode::New) {
         if (headerExists(db, t.dh))
             return refusal(Reason::NumberTaken, QStringLiteral("单号已经存在，请重新开单！"),
                            Kind::Warning);
-        return {};
+        return PostResult::done();
     }
     const QString state = storedState(db, t.dh);
     if (state.isEmpty())
         return ticketMissing();
     if (state == Settled)
         return refusal(Reason::AlreadySettled, QStringLiteral("本单据已经审核！"), Kind::Warning);
-    return {};
+    return PostResult::done();
 }
 
 struct HeaderValues {
@@ -170,19 +165,13 @@ TicketNumbering::TicketNumber nextAfter(Db &db, const Ticket &t)
     }
 }
 
-template <typename Work>
-auto onDM1(Work work)
-{
-    return work(DM1().ADOC1);
-}
-
 }  // namespace
 
 // ---- before hold and checkout ---------------------------------------------------------------
 
-Verdict checkTicket(Db &db, const Ticket &t, const QString &password)
+PostResult checkTicket(Db &db, const Ticket &t, const QString &password)
 {
-    try {
+    return Posting::check(db, [&](Db &db) {
         if (t.jsr.trimmed().isEmpty())
             return refusal(Reason::NoEmployee, QStringLiteral("业务员不可为空！"), Kind::Info,
                            Field::Employee);
@@ -198,15 +187,13 @@ Verdict checkTicket(Db &db, const Ticket &t, const QString &password)
                            Field::CardNumber);
         if (TicketPricing::lines(db, t.dh).isEmpty())
             return noLines();
-        return {};
-    } catch (const DbError &e) {
-        return databaseError(e);
-    }
+        return PostResult::done();
+    });
 }
 
-Verdict checkTicket(const Ticket &t, const QString &password)
+PostResult checkTicket(const Ticket &t, const QString &password)
 {
-    return onDM1([&](Db &db) { return checkTicket(db, t, password); });
+    return checkTicket(DM1().ADOC1, t, password);
 }
 
 // ---- the checkout dialog ----------------------------------------------------------------------
@@ -219,12 +206,12 @@ Decimal change(Decimal due, Decimal card, Decimal cash) { return card + cash - d
 
 Decimal payRestInCash(Decimal due, Decimal card) { return due - card; }
 
-Verdict checkPayment(Decimal due, Decimal card, Decimal cash)
+PostResult checkPayment(Decimal due, Decimal card, Decimal cash)
 {
     const Decimal zero;
     if (due.isZero()) {
         if (card.isZero() && cash.isZero())
-            return {};
+            return PostResult::done();
         return refusal(Reason::DueZeroButPaid, QStringLiteral("应收金额为0，顾客无须支付！"));
     }
     if (due > zero) {
@@ -232,26 +219,28 @@ Verdict checkPayment(Decimal due, Decimal card, Decimal cash)
             return refusal(Reason::SaleNegativePayment,
                            QStringLiteral("收款单据，顾客支付不可为负数！"));
         if (card + cash < due)
-            return refusal(Reason::SaleShort,
-                           question(QStringLiteral("收款单据，顾客支付＜应收金额，是否重新支付？"),
-                                    QStringLiteral("\u3000\u3000［否］：计入顾客欠款")),
-                           Kind::Question, Field::CardPayment);
-        return {};
+            return PostResult::question(
+                Reason::SaleShort,
+                question(QStringLiteral("收款单据，顾客支付＜应收金额，是否重新支付？"),
+                         QStringLiteral("\u3000\u3000［否］：计入顾客欠款")),
+                Field::CardPayment);
+        return PostResult::done();
     }
     if (card > zero || cash > zero)
         return refusal(Reason::RefundPositivePayment,
                        QStringLiteral("退款单据，顾客支付不可为正数！"));
     if (card + cash > due)
-        return refusal(Reason::RefundShort,
-                       question(QStringLiteral("退款单据，顾客支付＞应收金额，是否重新支付？"),
-                                QStringLiteral("\u3000\u3000［否］：计入本店欠款")),
-                       Kind::Question, Field::CardPayment);
-    return {};
+        return PostResult::question(
+            Reason::RefundShort,
+            question(QStringLiteral("退款单据，顾客支付＞应收金额，是否重新支付？"),
+                     QStringLiteral("\u3000\u3000［否］：计入本店欠款")),
+            Field::CardPayment);
+    return PostResult::done();
 }
 
 Decimal receivableOf(const Payment &p)
 {
-    const Verdict v = checkPayment(p.due, p.card, p.cash);
+    const PostResult v = checkPayment(p.due, p.card, p.cash);
     if (v.reason == Reason::SaleShort || v.reason == Reason::RefundShort)
         return p.due - p.card - p.cash;
     return {};
@@ -261,23 +250,19 @@ Decimal receivableOf(const Payment &p)
 
 Posted checkout(Db &db, const Ticket &t, const Payment &p)
 {
-    Posted result;
-    const Verdict paymentCheck = checkPayment(p.due, p.card, p.cash);
+    Posted posted;
+    const PostResult paymentCheck = checkPayment(p.due, p.card, p.cash);
     if (!paymentCheck.ok() && !(paymentCheck.isQuestion() && p.shortfallAccepted)) {
-        result.verdict = paymentCheck;
-        return result;
+        posted.result = paymentCheck;
+        return posted;
     }
-    try {
-        Transaction tx(db);
-        if (const Verdict v = checkHeader(db, t); !v.ok()) {
-            result.verdict = v;
-            return result;
-        }
+    const Decimal receivable = receivableOf(p);
+    posted.result = Posting::run(db, [&](Db &db) {
+        if (const PostResult v = checkHeader(db, t); !v.ok())
+            return v;
         const QList<Line> lines = TicketPricing::lines(db, t.dh);
-        if (lines.isEmpty()) {
-            result.verdict = noLines();
-            return result;
-        }
+        if (lines.isEmpty())
+            return noLines();
         const TicketPricing::Totals totals = sumOf(lines);
         writeHeader(db, t, {Settled, totals, p.card, p.cash, p.due});
 
@@ -287,18 +272,18 @@ Posted checkout(Db &db, const Ticket &t, const Payment &p)
                 moveStock(db, l, -l.sl, l.lb, QString());
         }
 
-        result.receivable = receivableOf(p);
-        if (!result.receivable.isZero()) {
+        if (!receivable.isZero()) {
             Ledger::Debt debt;
             debt.kdrq = t.rq;
             debt.dh = t.dh;
             debt.rq = t.rq;
             debt.hybm = t.hybm;
             debt.hymc = t.hymc;
-            debt.qk = result.receivable;
+            debt.qk = receivable;
             debt.jsr = t.jsr;
-            debt.bz = result.receivable.isNegative() ? ShopDebtNote : CustomerDebtNote;
-            Ledger::addDebt(db, Ledger::Book::Receivables, debt);
+            debt.bz = receivable.isNegative() ? ShopDebtNote : CustomerDebtNote;
+            if (const PostResult r = Ledger::addDebt(db, Ledger::Book::Receivables, debt); !r.ok())
+                return r;
         }
 
         if (const auto member = TicketPricing::findMember(db, t.hybm))
@@ -307,100 +292,79 @@ Posted checkout(Db &db, const Ticket &t, const Payment &p)
                         .add(QStringLiteral("where id = ?"), {member->id}));
 
         settleLineStates(db, t);
-        tx.commit();
-    } catch (const DbError &e) {
-        result.verdict = databaseError(e);
-        result.receivable = Decimal();
-        return result;
-    }
-    result.next = nextAfter(db, t);
-    return result;
+        return PostResult::done();
+    });
+    if (!posted.ok())
+        return posted;
+    posted.receivable = receivable;
+    posted.next = nextAfter(db, t);
+    return posted;
 }
 
-Posted checkout(const Ticket &t, const Payment &p)
-{
-    return onDM1([&](Db &db) { return checkout(db, t, p); });
-}
+Posted checkout(const Ticket &t, const Payment &p) { return checkout(DM1().ADOC1, t, p); }
 
 Posted hold(Db &db, const Ticket &t)
 {
-    Posted result;
-    try {
-        Transaction tx(db);
-        if (const Verdict v = checkHeader(db, t); !v.ok()) {
-            result.verdict = v;
-            return result;
-        }
+    Posted posted;
+    posted.result = Posting::run(db, [&](Db &db) {
+        if (const PostResult v = checkHeader(db, t); !v.ok())
+            return v;
         const QList<Line> lines = TicketPricing::lines(db, t.dh);
-        if (lines.isEmpty()) {
-            result.verdict = noLines();
-            return result;
-        }
+        if (lines.isEmpty())
+            return noLines();
         writeHeader(db, t, {Held, sumOf(lines), {}, {}, {}});
         settleLineStates(db, t);
-        tx.commit();
-    } catch (const DbError &e) {
-        result.verdict = databaseError(e);
-        return result;
-    }
-    result.next = nextAfter(db, t);
-    return result;
+        return PostResult::done();
+    });
+    if (posted.ok())
+        posted.next = nextAfter(db, t);
+    return posted;
 }
 
-Posted hold(const Ticket &t)
+Posted hold(const Ticket &t) { return hold(DM1().ADOC1, t); }
+
+PostResult discardUnsaved(Db &db, const QString &dh)
 {
-    return onDM1([&](Db &db) { return hold(db, t); });
+    return Posting::run(db, [&](Db &db) {
+        db.exec(Sql(QStringLiteral("delete from xsglc where dh = ? and bj = ?"),
+                    {dh, TicketPricing::Unsaved}));
+        db.exec(Sql(QStringLiteral("update xsglc set bj = ? where dh = ? and bj = ?"),
+                    {TicketPricing::Saved, dh, TicketPricing::Removed}));
+        return PostResult::done();
+    });
 }
 
-void discardUnsaved(Db &db, const QString &dh)
-{
-    Transaction tx(db);
-    db.exec(Sql(QStringLiteral("delete from xsglc where dh = ? and bj = ?"),
-                {dh, TicketPricing::Unsaved}));
-    db.exec(Sql(QStringLiteral("update xsglc set bj = ? where dh = ? and bj = ?"),
-                {TicketPricing::Saved, dh, TicketPricing::Removed}));
-    tx.commit();
-}
-
-void discardUnsaved(const QString &dh) { discardUnsaved(DM1().ADOC1, dh); }
+PostResult discardUnsaved(const QString &dh) { return discardUnsaved(DM1().ADOC1, dh); }
 
 // ---- the ticket list -------------------------------------------------------------------------
 
 namespace {
 
-Verdict checkSettled(Db &db, const QString &dh)
+PostResult checkSettled(Db &db, const QString &dh)
 {
     const QString state = storedState(db, dh);
     if (state.isEmpty())
         return ticketMissing();
     if (state != Settled)
         return refusal(Reason::AlreadyHeld, QStringLiteral("本单据已经反审！"), Kind::Warning);
-    return {};
+    return PostResult::done();
 }
 
 }  // namespace
 
-Verdict checkUnaudit(Db &db, const QString &dh)
+PostResult checkUnaudit(Db &db, const QString &dh)
 {
-    try {
-        return checkSettled(db, dh);
-    } catch (const DbError &e) {
-        return databaseError(e);
-    }
+    return Posting::check(db, [&](Db &db) { return checkSettled(db, dh); });
 }
 
-Verdict checkUnaudit(const QString &dh)
-{
-    return onDM1([&](Db &db) { return checkUnaudit(db, dh); });
-}
+PostResult checkUnaudit(const QString &dh) { return checkUnaudit(DM1().ADOC1, dh); }
 
-Verdict unaudit(Db &db, const QString &dh)
+PostResult unaudit(Db &db, const QString &dh)
 {
-    try {
-        Transaction tx(db);
+    return Posting::run(db, [&](Db &db) {
         // The stored state decides, not what the list showed: a second 反审 from a stale grid
         // must not give the money back twice.
-        if (const Verdict v = checkSettled(db, dh); !v.ok())
+        if (const PostResult v = checkSettled(db, dh); !v.ok())
             return v;
         qint64 headerId = 0;
         QString hybm;
@@ -440,37 +404,24 @@ Verdict unaudit(Db &db, const QString &dh)
         db.exec(Sql(QStringLiteral("delete from ysfx where dh = ?"), {dh}));
         db.exec(Sql(QStringLiteral("update xsglz set shbj = ?, kfk = 0, xjfk = 0, yse = 0"), {Held})
                     .add(QStringLiteral("where id = ?"), {headerId}));
-        tx.commit();
-        return {};
-    } catch (const DbError &e) {
-        return databaseError(e);
-    }
+        return PostResult::done();
+    });
 }
 
-Verdict unaudit(const QString &dh)
-{
-    return onDM1([&](Db &db) { return unaudit(db, dh); });
-}
+PostResult unaudit(const QString &dh) { return unaudit(DM1().ADOC1, dh); }
 
-Verdict deleteTicket(Db &db, const QString &dh)
+PostResult deleteTicket(Db &db, const QString &dh)
 {
-    try {
-        Transaction tx(db);
+    return Posting::run(db, [&](Db &db) {
         if (!headerExists(db, dh))
             return ticketMissing();
         for (const char *table : {"xsglc", "xsfx", "ysfx", "xsglz"})
             db.exec(Sql(QStringLiteral("delete from %1 where dh = ?").arg(QLatin1String(table)),
                         {dh}));
-        tx.commit();
-        return {};
-    } catch (const DbError &e) {
-        return databaseError(e);
-    }
+        return PostResult::done();
+    });
 }
 
-Verdict deleteTicket(const QString &dh)
-{
-    return onDM1([&](Db &db) { return deleteTicket(db, dh); });
-}
+PostResult deleteTicket(const QString &dh) { return deleteTicket(DM1().ADOC1, dh); }
 
 }  // namespace TicketPosting

@@ -3,8 +3,8 @@
 // before hold and checkout, the checkout dialog's arithmetic and payment check, the posting
 // itself, un-audit ("反审") and deletion from the ticket list.
 //
-// How a screen uses it: one call per action, then it shows the returned Verdict (message,
-// caption by kind, focus) when there is one.
+// How a screen uses it: one call per action, then it shows the returned PostResult (message,
+// caption by kind, field to focus) when it is not done.
 //
 //   F7 / F8          checkTicket                       -> refusal, or open checkout / hold()
 //   checkout dialog  amountDue, defaultCardPayment, change, payRestInCash
@@ -15,11 +15,11 @@
 //   ticket list      checkUnaudit, (ask "确定要反审此单据么？"), unaudit;
 //                    (ask the delete question), deleteTicket
 //
-// Every writing action runs in one BEGIN IMMEDIATE transaction of its own: a failure at any step
-// leaves the database as it was and comes back as a Verdict with Reason::DatabaseError. Do not
-// call them inside another transaction. Balances, points and stock are changed from their stored
-// values inside that transaction, never from what a screen read earlier. The functions without
-// a Db& run on DM1's connection.
+// Every writing action is a posting of the data core (Posting::run): one transaction, or a
+// savepoint of the caller's; a failure at any step leaves the database as it was and comes back
+// as a database-error result. Balances, points and stock are changed from their stored values
+// inside that transaction, never from what a screen read earlier. The functions without a Db&
+// run on DM1's connection.
 //
 // What checkout stores beside the ticket: the card payment (xsglz.kfk), the cash payment
 // (xsglz.xjfk) and the amount due (xsglz.yse), so that un-audit gives back exactly what was
@@ -28,7 +28,7 @@
 #include "logic/consumption/ticket_pricing.h"
 #include "data/Db.h"
 #include "data/Decimal.h"
-#include "data/Messages.h"
+#include "data/Posting.h"
 
 #include <QString>
 
@@ -36,9 +36,9 @@ namespace TicketPosting {
 
 using TicketPricing::TicketMode;
 
-// Audit states of a ticket header (xsglz.shbj).
-inline const QString Settled = QStringLiteral("已审核");
-inline const QString Held = QStringLiteral("未审核");
+// Audit states of a ticket header (xsglz.shbj): settled is applied, held is not.
+inline const QString &Settled = AuditState::Applied;
+inline const QString &Held = AuditState::Unapplied;
 // Notes of the receivable checkout writes for a shortfall: the customer owes the shop (qk > 0),
 // or a refund paid out short, which the shop owes the customer (qk < 0).
 inline const QString CustomerDebtNote = QStringLiteral("销售欠款");
@@ -56,9 +56,9 @@ struct Ticket {
     QString zhidan;  // the logged-in operator
 };
 
-// Why an action did not (yet) go through.
-enum class Reason {
-    None,
+// Why an action did not (yet) go through (PostResult::reason).
+enum Reason : int {
+    None = 0,
     // checkTicket
     NoEmployee,     // "业务员不可为空！"
     NoMember,       // "会员不可为空！"
@@ -77,28 +77,23 @@ enum class Reason {
     NumberTaken,     // "单号已经存在，请重新开单！" (a new ticket under a used number)
     AlreadyHeld,     // "本单据已经反审！"
     MemberGone,      // "会员资料不存在，不可反审！"
-    DatabaseError,   // the database's own message
 };
 
-// The field a refusal puts the focus on.
-enum class Field { None, Employee, CardNumber, Password, CardPayment };
-
-struct Verdict {
-    Reason reason = Reason::None;
-    QString message;                              // empty when all is well
-    Messages::Kind kind = Messages::Kind::Info;   // Info "提示", Warning "警告", Error "错误",
-                                                  // Question: ask Yes/No (caption "提示")
-    Field focus = Field::None;
-    bool ok() const { return reason == Reason::None; }
-    bool isQuestion() const { return kind == Messages::Kind::Question; }
-};
+// The fields a refusal puts the focus on (PostResult::field).
+namespace Field {
+inline const QString None;
+inline const QString Employee = QStringLiteral("jsr");
+inline const QString CardNumber = QStringLiteral("hybm");
+inline const QString Password = QStringLiteral("mm");
+inline const QString CardPayment = QStringLiteral("kfk");
+}  // namespace Field
 
 // ---- before hold and checkout ---------------------------------------------------------------
 
 // The checks of F7 and F8, in order: employee, member (exactly one card with that number, and a
 // name), card password (against the stored kh.mm), card usable, at least one line.
-Verdict checkTicket(Db &db, const Ticket &ticket, const QString &password);
-Verdict checkTicket(const Ticket &ticket, const QString &password);
+PostResult checkTicket(Db &db, const Ticket &ticket, const QString &password);
+PostResult checkTicket(const Ticket &ticket, const QString &password);
 
 // ---- the checkout dialog ----------------------------------------------------------------------
 
@@ -115,7 +110,7 @@ Decimal payRestInCash(Decimal due, Decimal card);
 // "确定收款": the payment's signs against the amount due, and whether it falls short. SaleShort
 // and RefundShort are questions (message = the three lines of the question); the others are
 // refusals.
-Verdict checkPayment(Decimal due, Decimal card, Decimal cash);
+PostResult checkPayment(Decimal due, Decimal card, Decimal cash);
 
 struct Payment {
     Decimal due;   // amount due as confirmed (may differ from the ticket total)
@@ -130,13 +125,13 @@ struct Payment {
 Decimal receivableOf(const Payment &payment);
 
 struct Posted {
-    Verdict verdict;
+    PostResult result;
     // The number the ticket screen goes on with: after a new ticket the saved counter plus one,
     // after a reopened ticket a fresh number. When refused (DayFull) after a new ticket, the
     // screen keeps its old number (checkout) or closes (hold), showing the refusal ("警告").
     TicketNumbering::TicketNumber next;
     Decimal receivable;  // the ysfx amount written, 0 when none
-    bool ok() const { return verdict.ok(); }
+    bool ok() const { return result.ok(); }
 };
 
 // Settles the ticket in one transaction: the header "已审核" with its totals (summed from its
@@ -157,14 +152,14 @@ Posted hold(const Ticket &ticket);
 
 // Closing the ticket screen: the ticket's unsaved lines are deleted and its removed lines come
 // back. Other tickets' lines are not touched.
-void discardUnsaved(Db &db, const QString &dh);
-void discardUnsaved(const QString &dh);
+PostResult discardUnsaved(Db &db, const QString &dh);
+PostResult discardUnsaved(const QString &dh);
 
 // ---- the ticket list -------------------------------------------------------------------------
 
 // Before asking "确定要反审此单据么？": TicketMissing or AlreadyHeld ("警告"), else ok.
-Verdict checkUnaudit(Db &db, const QString &dh);
-Verdict checkUnaudit(const QString &dh);
+PostResult checkUnaudit(Db &db, const QString &dh);
+PostResult checkUnaudit(const QString &dh);
 
 // "反审": the exact way back from checkout, in one transaction. Refused (MemberGone) when no
 // member has the ticket's card number and name any more. Otherwise the member's balance gets the
@@ -172,12 +167,12 @@ Verdict checkUnaudit(const QString &dh);
 // ticket's points; the stock of every goods line comes back (an item no longer in sp is written
 // there again, flagged and categorised "未知", with the line's cost and quantity); the ticket's
 // details and receivable are deleted and the header is "未审核" again, its payment cleared.
-Verdict unaudit(Db &db, const QString &dh);
-Verdict unaudit(const QString &dh);
+PostResult unaudit(Db &db, const QString &dh);
+PostResult unaudit(const QString &dh);
 
 // "删除": the ticket's lines, details and receivable, then its header, in one transaction.
 // Stock, balance and points stay as they are, whatever the ticket's state.
-Verdict deleteTicket(Db &db, const QString &dh);
-Verdict deleteTicket(const QString &dh);
+PostResult deleteTicket(Db &db, const QString &dh);
+PostResult deleteTicket(const QString &dh);
 
 }  // namespace TicketPosting

@@ -3,8 +3,6 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 
-#include <algorithm>
-
 namespace Ledger {
 namespace {
 
@@ -65,17 +63,14 @@ Repayment readRepayment(const Statement &st)
     return r;
 }
 
-// The highest counter among the numbers of one day (prefix + yyyymmdd) in a table: the last
-// entry of the range on the dh index, skipping anything that is not four digits.
-int highestCounter(Db &db, const QString &table, const QString &day)
+QList<DayNumbering::Place> numberPlaces(Book book)
 {
-    const QVariant last = db.scalar(
-        Sql(QStringLiteral("select dh from ") + table)
-            .add(QStringLiteral("where dh between ? and ? and dh glob ?"),
-                 {day + QStringLiteral("0000"), day + QStringLiteral("9999"),
-                  day + QStringLiteral("[0-9][0-9][0-9][0-9]")})
-            .add(QStringLiteral("order by dh desc limit 1")));
-    return last.isValid() ? last.toString().mid(day.size()).toInt() : 0;
+    return {{debtTable(book)}, {repaymentTable(book)}};
+}
+
+PostResult repaymentMissing()
+{
+    return PostResult::refused(Missing, QStringLiteral("本单据已不存在！"), Messages::Kind::Warning);
 }
 
 void insertDebt(Db &db, Book book, const Debt &d)
@@ -90,16 +85,6 @@ void insertDebt(Db &db, Book book, const Debt &d)
                          {d.kdrq, d.dh, d.rq, d.hybm, d.hymc, d.qk, d.jsr, d.bz}));
 }
 
-template <typename Work>
-auto inOwnTransaction(Work work)
-{
-    Db &db = DM1().ADOC1;
-    Transaction t(db);
-    auto result = work(db);
-    t.commit();
-    return result;
-}
-
 }  // namespace
 
 QString prefix(Book book)
@@ -109,15 +94,15 @@ QString prefix(Book book)
 
 DayNumber nextNumber(Db &db, Book book)
 {
-    const QString day = prefix(book) + Clock::today().toString(QStringLiteral("yyyyMMdd"));
-    const int used = std::max(highestCounter(db, debtTable(book), day),
-                              highestCounter(db, repaymentTable(book), day));
-    if (used >= 9999)
-        return {QString(), DayFull};
-    return {day + QStringLiteral("%1").arg(used + 1, 4, 10, QLatin1Char('0')), QString()};
+    return DayNumbering::next(db, prefix(book), numberPlaces(book));
 }
 
 DayNumber nextNumber(Book book) { return nextNumber(DM1().ADOC1, book); }
+
+DayNumber numberAfter(Db &db, Book book, const QString &justUsed)
+{
+    return DayNumbering::following(db, prefix(book), numberPlaces(book), justUsed);
+}
 
 std::optional<Debt> findDebt(Db &db, Book book, const QString &dh)
 {
@@ -145,23 +130,24 @@ std::optional<Repayment> findRepayment(Db &db, Book book, qint64 id)
     return readRepayment(st);
 }
 
-qint64 addDebt(Db &db, Book book, const Debt &debt)
+PostResult addDebt(Db &db, Book book, const Debt &debt)
 {
     // A debt of nothing would sit in the list for ever: no repayment can settle it.
     if (debt.qk.isZero())
-        throw DbError(book == Book::Payables ? QStringLiteral("应付金额不可为零！")
-                                             : QStringLiteral("应收金额不可为零！"));
-    Debt row = debt;
-    if (row.kdrq.isEmpty())
-        row.kdrq = Clock::todayText();
-    insertDebt(db, book, row);
-    return db.lastInsertId();
+        return PostResult::refused(ZeroAmount,
+                                   book == Book::Payables ? QStringLiteral("应付金额不可为零！")
+                                                          : QStringLiteral("应收金额不可为零！"),
+                                   Messages::Kind::Info, QStringLiteral("qk"));
+    return Posting::run(db, [&](Db &db) {
+        Debt row = debt;
+        if (row.kdrq.isEmpty())
+            row.kdrq = Clock::todayText();
+        insertDebt(db, book, row);
+        return PostResult::done(db.lastInsertId());
+    });
 }
 
-qint64 addDebt(Book book, const Debt &debt)
-{
-    return inOwnTransaction([&](Db &db) { return addDebt(db, book, debt); });
-}
+PostResult addDebt(Book book, const Debt &debt) { return addDebt(DM1().ADOC1, book, debt); }
 
 Effect applyRepayment(Db &db, Book book, const QString &dh, Decimal je)
 {
@@ -176,86 +162,95 @@ Effect applyRepayment(Db &db, Book book, const QString &dh, Decimal je)
     return deleted > 0 ? Effect::Settled : Effect::Reduced;
 }
 
-qint64 addRepayment(Db &db, Book book, const Repayment &r)
+PostResult addRepayment(Db &db, Book book, const Repayment &r)
 {
-    if (book == Book::Payables)
-        db.exec(Sql(QStringLiteral("insert into fkfx (shbj, rq, ghs, dh, je, jsr, bz)"))
-                    .add(QStringLiteral("values (?, ?, ?, ?, ?, ?, ?)"),
-                         {Applied, r.rq, r.ghs, r.dh, r.je, r.jsr, r.bz}));
-    else
-        db.exec(Sql(QStringLiteral("insert into skfx (shbj, rq, hybm, hymc, dh, je, jsr, bz)"))
-                    .add(QStringLiteral("values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {Applied, r.rq, r.hybm, r.hymc, r.dh, r.je, r.jsr, r.bz}));
-    const qint64 id = db.lastInsertId();
-    applyRepayment(db, book, r.dh, r.je);
-    return id;
+    return Posting::run(db, [&](Db &db) {
+        const QString &applied = AuditState::Applied;
+        if (book == Book::Payables)
+            db.exec(Sql(QStringLiteral("insert into fkfx (shbj, rq, ghs, dh, je, jsr, bz)"))
+                        .add(QStringLiteral("values (?, ?, ?, ?, ?, ?, ?)"),
+                             {applied, r.rq, r.ghs, r.dh, r.je, r.jsr, r.bz}));
+        else
+            db.exec(Sql(QStringLiteral("insert into skfx (shbj, rq, hybm, hymc, dh, je, jsr, bz)"))
+                        .add(QStringLiteral("values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                             {applied, r.rq, r.hybm, r.hymc, r.dh, r.je, r.jsr, r.bz}));
+        const qint64 id = db.lastInsertId();
+        applyRepayment(db, book, r.dh, r.je);
+        return PostResult::done(id);
+    });
 }
 
-qint64 addRepayment(Book book, const Repayment &repayment)
+PostResult addRepayment(Book book, const Repayment &repayment)
 {
-    return inOwnTransaction([&](Db &db) { return addRepayment(db, book, repayment); });
+    return addRepayment(DM1().ADOC1, book, repayment);
 }
 
-Change changeRepayment(Db &db, Book book, qint64 id, const Repayment &r)
+PostResult changeRepayment(Db &db, Book book, qint64 id, const Repayment &r)
 {
-    const std::optional<Repayment> stored = findRepayment(db, book, id);
-    if (!stored)
-        return Change::Missing;
-    if (stored->shbj == Applied)
-        return Change::StillApplied;
-    if (book == Book::Payables)
-        db.exec(Sql(QStringLiteral("update fkfx set shbj = ?, rq = ?, ghs = ?, dh = ?, je = ?,"),
-                    {Applied, r.rq, r.ghs, r.dh, r.je})
-                    .add(QStringLiteral("jsr = ?, bz = ? where id = ?"), {r.jsr, r.bz, id}));
-    else
-        db.exec(Sql(QStringLiteral("update skfx set shbj = ?, rq = ?, hybm = ?, hymc = ?,"),
-                    {Applied, r.rq, r.hybm, r.hymc})
-                    .add(QStringLiteral("dh = ?, je = ?, jsr = ?, bz = ? where id = ?"),
-                         {r.dh, r.je, r.jsr, r.bz, id}));
-    applyRepayment(db, book, r.dh, r.je);
-    return Change::Done;
+    return Posting::run(db, [&](Db &db) {
+        const std::optional<Repayment> stored = findRepayment(db, book, id);
+        if (!stored)
+            return repaymentMissing();
+        if (stored->shbj == AuditState::Applied)
+            return PostResult::refused(StillApplied, QStringLiteral("审核数据不可修改，请先反审！"),
+                                       Messages::Kind::Warning);
+        const QString &applied = AuditState::Applied;
+        if (book == Book::Payables)
+            db.exec(Sql(QStringLiteral("update fkfx set shbj = ?, rq = ?, ghs = ?, dh = ?, je = ?,"),
+                        {applied, r.rq, r.ghs, r.dh, r.je})
+                        .add(QStringLiteral("jsr = ?, bz = ? where id = ?"), {r.jsr, r.bz, id}));
+        else
+            db.exec(Sql(QStringLiteral("update skfx set shbj = ?, rq = ?, hybm = ?, hymc = ?,"),
+                        {applied, r.rq, r.hybm, r.hymc})
+                        .add(QStringLiteral("dh = ?, je = ?, jsr = ?, bz = ? where id = ?"),
+                             {r.dh, r.je, r.jsr, r.bz, id}));
+        applyRepayment(db, book, r.dh, r.je);
+        return PostResult::done(id);
+    });
 }
 
-Change changeRepayment(Book book, qint64 id, const Repayment &repayment)
+PostResult changeRepayment(Book book, qint64 id, const Repayment &repayment)
 {
-    return inOwnTransaction([&](Db &db) { return changeRepayment(db, book, id, repayment); });
+    return changeRepayment(DM1().ADOC1, book, id, repayment);
 }
 
-Reversal reverseRepayment(Db &db, Book book, qint64 id)
+PostResult reverseRepayment(Db &db, Book book, qint64 id)
 {
-    // The stored row decides, not what a list showed: a second 反审 from a stale grid must not
-    // give the amount back twice.
-    const std::optional<Repayment> r = findRepayment(db, book, id);
-    if (!r)
-        return Reversal::Missing;
-    if (r->shbj == Reversed)
-        return Reversal::AlreadyReversed;
+    return Posting::run(db, [&](Db &db) {
+        // The stored row decides, not what a list showed: a second 反审 from a stale grid must
+        // not give the amount back twice.
+        const std::optional<Repayment> r = findRepayment(db, book, id);
+        if (!r)
+            return repaymentMissing();
+        if (r->shbj == AuditState::Unapplied)
+            return PostResult::refused(AlreadyReversed, QStringLiteral("数据已经反审！"),
+                                       Messages::Kind::Warning);
 
-    if (const std::optional<Debt> debt = findDebt(db, book, r->dh)) {
-        db.exec(Sql(QStringLiteral("update ") + debtTable(book) + QStringLiteral(" set qk = qk + ?"))
-                    .add(QStringLiteral("where id = ?"), {r->je, debt->id}));
-    } else {
-        // The debt was paid off (or deleted): it comes back with what this repayment took.
-        Debt again;
-        again.dh = r->dh;
-        again.rq = r->rq;
-        again.ghs = r->ghs;
-        again.hybm = r->hybm;
-        again.hymc = r->hymc;
-        again.qk = r->je;
-        again.jsr = r->jsr;
-        again.bz = r->bz;
-        insertDebt(db, book, again);
-    }
-    db.exec(Sql(QStringLiteral("update ") + repaymentTable(book) + QStringLiteral(" set shbj = ?"),
-                {Reversed})
-                .add(QStringLiteral("where id = ?"), {id}));
-    return Reversal::Done;
+        if (const std::optional<Debt> debt = findDebt(db, book, r->dh)) {
+            db.exec(Sql(QStringLiteral("update ") + debtTable(book)
+                        + QStringLiteral(" set qk = qk + ?"))
+                        .add(QStringLiteral("where id = ?"), {r->je, debt->id}));
+        } else {
+            // The debt was paid off (or deleted): it comes back with what this repayment took.
+            Debt again;
+            again.dh = r->dh;
+            again.rq = r->rq;
+            again.ghs = r->ghs;
+            again.hybm = r->hybm;
+            again.hymc = r->hymc;
+            again.qk = r->je;
+            again.jsr = r->jsr;
+            again.bz = r->bz;
+            insertDebt(db, book, again);
+        }
+        db.exec(Sql(QStringLiteral("update ") + repaymentTable(book)
+                        + QStringLiteral(" set shbj = ?"),
+                    {AuditState::Unapplied})
+                    .add(QStringLiteral("where id = ?"), {id}));
+        return PostResult::done(id);
+    });
 }
 
-Reversal reverseRepayment(Book book, qint64 id)
-{
-    return inOwnTransaction([&](Db &db) { return reverseRepayment(db, book, id); });
-}
+PostResult reverseRepayment(Book book, qint64 id) { return reverseRepayment(DM1().ADOC1, book, id); }
 
 }  // namespace Ledger

@@ -413,32 +413,22 @@ int Ftjxsd1::currentLineRow() const
     return row >= 0 && row < lines_.size() ? row : (lines_.isEmpty() ? -1 : 0);
 }
 
-void Ftjxsd1::showVerdict(const TicketPosting::Verdict &verdict)
+void Ftjxsd1::showResult(const PostResult &result)
 {
-    if (verdict.message.isEmpty())
-        return;
-    switch (verdict.kind) {
-    case Messages::Kind::Warning: Messages::warning(verdict.message, this); break;
-    case Messages::Kind::Error: Messages::error(verdict.message, this); break;
-    default: Messages::info(verdict.message, this); break;
-    }
-    switch (verdict.focus) {
-    case TP::Field::Employee: jsr->setFocus(); break;
-    case TP::Field::CardNumber: hybm->setFocus(); break;
-    case TP::Field::Password: mm->setFocus(); break;
-    default: break;
-    }
+    Posting::show(result, this);
+    if (result.field == TP::Field::Employee)
+        jsr->setFocus();
+    else if (result.field == TP::Field::CardNumber)
+        hybm->setFocus();
+    else if (result.field == TP::Field::Password)
+        mm->setFocus();
 }
 
 void Ftjxsd1::discardCurrent()
 {
     if (dh->text().isEmpty())
         return;
-    try {
-        TP::discardUnsaved(db(), dh->text());
-    } catch (const DbError &e) {
-        Messages::error(e.message(), this);
-    }
+    Posting::show(TP::discardUnsaved(db(), dh->text()), this);
 }
 
 // ---- actions ---------------------------------------------------------------------------------
@@ -551,14 +541,14 @@ void Ftjxsd1::editLine(EditMode editMode)
 void Ftjxsd1::holdTicket()
 {
     const TP::Ticket t = ticket();
-    const TP::Verdict check = TP::checkTicket(db(), t, mm->text());
+    const PostResult check = TP::checkTicket(db(), t, mm->text());
     if (!check.ok()) {
-        showVerdict(check);
+        showResult(check);
         return;
     }
     const TP::Posted posted = TP::hold(db(), t);
     if (!posted.ok()) {
-        showVerdict(posted.verdict);
+        showResult(posted.result);
         return;
     }
     if (t.mode == TicketMode::Reopened) {
@@ -575,9 +565,9 @@ void Ftjxsd1::holdTicket()
 
 void Ftjxsd1::checkoutTicket()
 {
-    const TP::Verdict check = TP::checkTicket(db(), ticket(), mm->text());
+    const PostResult check = TP::checkTicket(db(), ticket(), mm->text());
     if (!check.ok()) {
-        showVerdict(check);
+        showResult(check);
         return;
     }
     Fzhaoling1 dialog(this);

@@ -108,7 +108,7 @@ private:
     bool checkMemberForEntry();
     bool handleKey(int key);
     int currentLineRow() const;
-    void showVerdict(const TicketPosting::Verdict &verdict);
+    void showResult(const PostResult &result);
     void discardCurrent();
 
     TicketPricing::TicketMode mode_ = TicketPricing::TicketMode::New;

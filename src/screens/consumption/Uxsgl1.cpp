@@ -22,15 +22,6 @@ Where todaysTickets()
     return where;
 }
 
-void showVerdict(const TicketPosting::Verdict &v, QWidget *parent)
-{
-    switch (v.kind) {
-    case Messages::Kind::Warning: Messages::warning(v.message, parent); break;
-    case Messages::Kind::Error: Messages::error(v.message, parent); break;
-    default: Messages::info(v.message, parent); break;
-    }
-}
-
 }  // namespace
 
 Fxsgl1::Fxsgl1(QWidget *parent) : ListScreen(DM1().AQxsz1, QStringLiteral("会员消费单"), parent)
@@ -103,9 +94,9 @@ void Fxsgl1::queryRecords()
 void Fxsgl1::deleteCurrent()
 {
     const QString dh = dataset().text(QStringLiteral("dh"));
-    const TicketPosting::Verdict v = TicketPosting::deleteTicket(dh);
+    const PostResult v = TicketPosting::deleteTicket(dh);
     if (!v.ok()) {
-        showVerdict(v, this);
+        Posting::show(v, this);
         return;
     }
     // The header is gone already; this takes the row out of the list and keeps the others.
@@ -126,16 +117,16 @@ void Fxsgl1::unauditCurrent()
     }
     const QString dh = dataset().text(QStringLiteral("dh"));
     // The stored state decides, not the row as it was read: another list may have changed it.
-    TicketPosting::Verdict v = TicketPosting::checkUnaudit(dh);
+    PostResult v = TicketPosting::checkUnaudit(dh);
     if (!v.ok()) {
-        showVerdict(v, this);
+        Posting::show(v, this);
         return;
     }
     if (!Messages::ask(QStringLiteral("确定要反审此单据么？"), Messages::Buttons::OkCancel, this))
         return;
     v = TicketPosting::unaudit(dh);
     if (!v.ok()) {
-        showVerdict(v, this);
+        Posting::show(v, this);
         return;
     }
     reread(dh);

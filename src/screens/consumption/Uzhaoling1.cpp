@@ -287,7 +287,7 @@ void Fzhaoling1::confirm()
     if (!read)
         return;
     TP::Payment p = *read;
-    const TP::Verdict check = TP::checkPayment(p.due, p.card, p.cash);
+    const PostResult check = TP::checkPayment(p.due, p.card, p.cash);
     if (!check.ok()) {
         if (!check.isQuestion()) {
             Messages::info(check.message, this);
@@ -320,13 +320,7 @@ void Fzhaoling1::confirm()
 
     const TP::Posted posted = TP::checkout(db(), t, p);
     if (!posted.ok()) {
-        const TP::Verdict &v = posted.verdict;
-        if (v.kind == Messages::Kind::Warning)
-            Messages::warning(v.message, this);
-        else if (v.kind == Messages::Kind::Error)
-            Messages::error(v.message, this);
-        else
-            Messages::info(v.message, this);
+        Posting::show(posted.result, this);
         return;
     }
     ticket_->afterCheckout(posted);
