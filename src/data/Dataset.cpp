@@ -1,5 +1,6 @@
 #include "data/Dataset.h"
 
+#include "data/ChangeNotices.h"
 #include "data/Db.h"
 #include "data/Messages.h"
 #include "data/TextOrder.h"
@@ -555,7 +556,9 @@ void Dataset::showRows(int count)
     active_ = true;
     current_ = 0;
     sort_.clear();
+    listing_ = true;
     endResetModel();
+    listing_ = false;
     emit activeChanged(true);
     emit currentRowChanged(current_);
     if (load_)
@@ -654,8 +657,10 @@ bool Dataset::readsInIdOrder(const Sql &base)
     return readsTableOnly(sql_) && readsTableOnly(sliceSql(base, 0, 1));
 }
 
-// Reads the first rows of a progressive open. Returns the number of rows of the whole list, or
-// -1 (with nothing kept) when the statement cannot be read in slices.
+// Reads the first rows of a progressive open. Returns the number of rows read, or -1 (with
+// nothing kept) when the statement cannot be read in slices. The rows are not counted first:
+// with a filter the count is a pass over the whole table, and the first screen would wait for
+// it. The count is known when the last slice has come in.
 int Dataset::readFirstSlice(const Sql &base)
 {
     Cursor cursor(db_, sliceSql(base, std::numeric_limits<qint64>::min(), FirstSliceRows));
@@ -673,15 +678,7 @@ int Dataset::readFirstSlice(const Sql &base)
         finishColumns();
         return storageRows_;
     }
-    // Counted while the first slice's statement still holds its read, so the count and the rows
-    // read so far come from the same moment.
-    const qint64 total = db_.scalar(Sql(QStringLiteral("select count(*) from (")).add(base).add(
-                                        QStringLiteral(")")))
-                             .toLongLong();
-    const int count = int(std::clamp<qint64>(total, storageRows_, std::numeric_limits<int>::max()));
-    for (auto &c : columns_)
-        c->reserve(size_t(count));
-    return count;
+    return storageRows_;
 }
 
 // One slice after the last id read. A failure ends the reading; the caller reports it.
@@ -697,18 +694,90 @@ void Dataset::readSlice(int limit, qint64 budgetNs)
     }
 }
 
-// A row asked for before the background has brought it is read on the spot, so callers that walk
-// or export the list right after it opened see all of it. Only rows are added to the storage;
-// the list itself (count, order, current row) does not change, so this may run from a const
-// accessor, even while a view paints.
-void Dataset::fetchThrough(int storageRow) const
+// A row asked for before the background has brought it is read on the spot (with a good many
+// after it, so a walk over the list does not run one statement a row), so callers that walk or
+// export the list right after it opened see all of it. Returns whether the list now holds that
+// many rows. The end of the reading is settled from the event loop.
+bool Dataset::ensureListed(int rows) const
 {
     auto *self = const_cast<Dataset *>(this);
-    while (load_ && !load_->ended && !load_->failed && storageRows_ <= storageRow)
-        self->readSlice(std::max(storageRow - storageRows_ + 1, OnDemandRows), 0);
-    // The end of the reading is settled from the event loop, where the list may change.
+    while (load_ && !load_->ended && !load_->failed && int(order_.size()) < rows) {
+        self->readSlice(std::max(rows - storageRows_, OnDemandRows), 0);
+        self->listArrivedRows();
+    }
     if (load_ && (load_->ended || load_->failed) && !loadTimer_->isActive())
         loadTimer_->start(0);
+    return int(order_.size()) >= rows;
+}
+
+// Rows that have arrived join the list. While loading the list is in entry order (sorting and
+// writing read the rest first), so the new rows go at its end.
+void Dataset::listArrivedRows()
+{
+    const int listed = int(order_.size());
+    if (storageRows_ <= listed)
+        return;
+    listing_ = true;
+    beginInsertRows({}, listed, storageRows_ - 1);
+    for (int r = listed; r < storageRows_; ++r)
+        order_.push_back(r);
+    endInsertRows();
+    listing_ = false;
+}
+
+// Reads the rest for a caller that needs the whole list and cannot take an error.
+void Dataset::settle() const
+{
+    if (!load_)
+        return;
+    try {
+        const_cast<Dataset *>(this)->fetchAll();
+    } catch (const DbError &e) {
+        Messages::error(e.message());
+    }
+}
+
+int Dataset::recordCount() const
+{
+    settle();
+    return loadedCount();
+}
+
+bool Dataset::eof() const { return !active_ || !ensureListed(current_ + 1); }
+
+Decimal Dataset::sum(int column) const
+{
+    settle();
+    if (!active_ || column < 0 || column >= int(columns_.size()))
+        return {};
+    const Column &c = *columns_[size_t(column)];
+    if (c.kind == Column::Kind::Int) {
+        qint64 raw = 0;
+        for (int r : order_)
+            if (!c.intNull[size_t(r)])
+                raw += c.ints[size_t(r)];
+        return Decimal::fromRaw(raw);
+    }
+    Decimal total;
+    for (int r : order_) {
+        const QVariant v = c.get(r);
+        if (v.isValid() && !v.isNull())
+            total += v.typeId() == QMetaType::LongLong ? Decimal::fromRaw(v.toLongLong())
+                                                        : Decimal::parseOrZero(v.toString());
+    }
+    return total;
+}
+
+bool Dataset::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && load_ && !load_->ended && !load_->failed;
+}
+
+void Dataset::fetchMore(const QModelIndex &parent)
+{
+    // Not from a view's answer to rows being added: one batch at a time.
+    if (!parent.isValid() && !listing_)
+        ensureListed(loadedCount() + OnDemandRows);
 }
 
 void Dataset::continueLoading()
@@ -721,6 +790,7 @@ void Dataset::continueLoading()
             return;
         }
         readSlice(-1, SliceBudgetNs);
+        listArrivedRows();
     }
     if (!load_->ended && !load_->failed) {
         loadTimer_->start(0);
@@ -735,37 +805,23 @@ void Dataset::fetchAll()
 {
     if (!load_)
         return;
-    while (!load_->ended && !load_->failed)
+    while (!load_->ended && !load_->failed) {
         readSlice(-1, 0);
+        listArrivedRows();
+    }
     const QString error = finishLoad();
     if (!error.isEmpty())
         throw DbError(error);
 }
 
-// Ends a progressive open. The list was given the count taken when it opened; rows added or
-// removed since (by this program on its one connection) make the rows read differ from it, and
-// the list takes the rows read. Returns the error that stopped the reading, if any.
+// Ends a progressive open. Returns the error that stopped the reading, if any; the list then
+// ends at the last row read.
 QString Dataset::finishLoad()
 {
     const QString error = load_->failed ? load_->error : QString();
     load_.reset();
     loadTimer_->stop();
     finishColumns();
-    const int listed = int(order_.size());
-    if (storageRows_ < listed) {
-        beginRemoveRows({}, storageRows_, listed - 1);
-        order_.resize(size_t(storageRows_));
-        endRemoveRows();
-        if (current_ > storageRows_) {
-            current_ = storageRows_;
-            emit currentRowChanged(current_);
-        }
-    } else if (storageRows_ > listed) {
-        beginInsertRows({}, listed, storageRows_ - 1);
-        for (int r = listed; r < storageRows_; ++r)
-            order_.push_back(r);
-        endInsertRows();
-    }
     emit loadFinished();
     return error;
 }
@@ -785,7 +841,9 @@ void Dataset::rebuild(const Sql &sql)
 
 void Dataset::setCurrentRow(int row)
 {
-    const int n = recordCount();
+    if (row >= loadedCount())
+        ensureListed(row + 1);
+    const int n = loadedCount();
     row = n == 0 ? 0 : std::clamp(row, 0, n);
     if (row == current_)
         return;
@@ -795,7 +853,7 @@ void Dataset::setCurrentRow(int row)
 
 void Dataset::next()
 {
-    if (current_ < recordCount()) {
+    if (active_ && ensureListed(current_ + 1)) {
         ++current_;
         emit currentRowChanged(current_);
     }
@@ -829,11 +887,8 @@ int Dataset::requireField(const QString &field) const
 
 QVariant Dataset::stored(int storageRow, int column) const
 {
-    if (storageRow >= storageRows_) {
-        fetchThrough(storageRow);
-        if (storageRow >= storageRows_)
-            return {};  // gone from the table since the list was counted
-    }
+    if (storageRow >= storageRows_)
+        return {};
     return columns_[size_t(column)]->get(storageRow);
 }
 
@@ -905,7 +960,7 @@ qint64 Dataset::integerAt(int column) const { return valueAt(column).toLongLong(
 
 QVariant Dataset::cell(int row, int column) const
 {
-    if (row < 0 || row >= recordCount() || column < 0 || column >= int(columns_.size()))
+    if (row < 0 || column < 0 || column >= int(columns_.size()) || !ensureListed(row + 1))
         return {};
     return stored(storageRowOf(row), column);
 }
@@ -950,6 +1005,8 @@ void Dataset::post()
         return;
     // A row written now would come back once more with a later slice.
     fetchAll();
+    // The rows below are kept up to date here; lists over them need not read again.
+    const ChangeNotices::Writer writer(this);
     QStringList fields;
     QList<Bind> values;
     for (auto it = buffer_.cbegin(); it != buffer_.cend(); ++it) {
@@ -1020,6 +1077,7 @@ void Dataset::remove()
         throw DbError(QStringLiteral("没有可删除的记录"));
     // The list changes shape below; it must be whole first.
     fetchAll();
+    const ChangeNotices::Writer writer(this);
     if (eof())
         throw DbError(QStringLiteral("没有可删除的记录"));
     const int idCol = requireField(QStringLiteral("id"));
@@ -1152,7 +1210,7 @@ void Dataset::enableControls()
 
 int Dataset::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : recordCount();
+    return parent.isValid() ? 0 : loadedCount();
 }
 
 int Dataset::columnCount(const QModelIndex &parent) const

@@ -1,5 +1,6 @@
 #include "data/Db.h"
 
+#include "data/ChangeNotices.h"
 #include "data/DbBuilder.h"
 
 #include <QAtomicInt>
@@ -90,6 +91,7 @@ Db::OpenStatus Db::open(QString *why)
         return fail(OpenStatus::Failed, QStringLiteral("no SQLite handle"));
     }
     handle_ = *static_cast<sqlite3 *const *>(h.constData());
+    ChangeNotices::watch(handle_);  // open lists hear of every table written
 
     QString reason;
     const DbBuilder::Check check = DbBuilder::checkAndMigrate(*this, &reason);
