@@ -462,6 +462,8 @@ TEST(MemberQuery, ConditionsComeInTheirFixedOrder)
     query.show();
     EXPECT_EQ(query.dateFrom()->date(), QDate(2024, 4, 10));
     EXPECT_EQ(query.dateTo()->date(), QDate(2024, 5, 10));
+    query.Edit1->setText(QStringLiteral("A"));  // an empty card or name adds no condition
+    query.Edit2->setText(QStringLiteral("B"));
     query.Edit3->setText(QStringLiteral("1"));
     query.Edit4->setText(QStringLiteral("2"));
     query.ComboBox1->setCurrentText(QStringLiteral("后天"));
