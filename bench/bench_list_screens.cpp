@@ -144,14 +144,15 @@ void evictFile()
 }
 
 // The floor: the list's statement stepped with the sqlite3 API, every value read.
-double floorMs(const char *table, long long *checksum)
+double floorMs(const char *table, long long *checksum, double *cpu)
 {
     sqlite3 *h = nullptr;
     sqlite3_open_v2(QFile::encodeName(gFile).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
     const std::string sql = std::string("SELECT * FROM ") + table + " order by id";
-    std::vector<double> times;
+    std::vector<double> times, cpus;
     for (int run = 0; run < gRuns; ++run) {
         QElapsedTimer t;
+        const double cpu0 = cpuMs();
         t.start();
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
@@ -170,9 +171,11 @@ double floorMs(const char *table, long long *checksum)
         }
         sqlite3_finalize(st);
         times.push_back(ms(t));
+        cpus.push_back(cpuMs() - cpu0);
         *checksum = sum;
     }
     sqlite3_close(h);
+    *cpu = median(cpus);
     return median(times);
 }
 
@@ -244,7 +247,7 @@ int measureList(const QString &key)
     QApplication::processEvents();
     waitLoaded(list.dataset());
 
-    std::vector<double> warm, warmCpu, full, cold;
+    std::vector<double> warm, warmCpu, full, fullCpu, cold;
     auto firstScreen = [&](std::vector<double> &wall, std::vector<double> *cpu) {
         QElapsedTimer t;
         const double cpu0 = cpuMs();
@@ -259,9 +262,11 @@ int measureList(const QString &key)
     screen.query();  // once, so the warm runs find the file in the cache
     waitLoaded(list.dataset());
     for (int run = 0; run < gRuns; ++run) {
+        const double cpu0 = cpuMs();
         QElapsedTimer t = firstScreen(warm, &warmCpu);
         waitLoaded(list.dataset());
         full.push_back(ms(t));
+        fullCpu.push_back(cpuMs() - cpu0);
     }
     for (int run = 0; run < std::max(3, gRuns / 2); ++run) {
         list.dataset().close();
@@ -272,8 +277,8 @@ int measureList(const QString &key)
         waitLoaded(list.dataset());
     }
     std::printf("first_warm_ms=%.1f\nfirst_warm_cpu_ms=%.1f\nfirst_cold_ms=%.1f\nfull_ms=%.1f\n"
-                "rows=%d\npeak_mb=%.0f\n",
-                median(warm), median(warmCpu), median(cold), median(full),
+                "full_cpu_ms=%.1f\nrows=%d\npeak_mb=%.0f\n",
+                median(warm), median(warmCpu), median(cold), median(full), median(fullCpu),
                 list.dataset().recordCount(), double(peakRssKb()) / 1024.0);
     return 0;
 }
@@ -304,11 +309,13 @@ int main(int argc, char **argv)
         if (!generate(gFile))
             return 1;
     }
-    std::printf("%-28s %8s %10s %10s %10s %9s %9s %6s %8s\n", "list", "rows", "first warm",
-                "(cpu)", "first cold", "full open", "C floor", "ratio", "peak MB");
+    std::printf("%-28s %8s %10s %10s %10s %9s %9s %9s %9s %6s %6s %8s\n", "list", "rows",
+                "first warm", "(cpu)", "first cold", "full open", "(cpu)", "C floor", "(cpu)",
+                "ratio", "(cpu)", "peak MB");
     for (const ListCase &c : cases) {
         long long checksum = 0;
-        const double floor = floorMs(c.table, &checksum);
+        double floorCpu = 0;
+        const double floor = floorMs(c.table, &checksum, &floorCpu);
         const std::string cmd = std::string(argv[0]) + " --list=" + c.key + " --file="
                                 + gFile.toStdString() + " --runs=" + std::to_string(gRuns);
         FILE *p = popen(cmd.c_str(), "r");
@@ -324,10 +331,13 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s: measurement failed\n", c.key);
             continue;
         }
-        std::printf("%-28s %8.0f %8.1fms %8.1fms %8.1fms %7.0fms %7.0fms %6.2f %8.0f\n",
+        std::printf("%-28s %8.0f %8.1fms %8.1fms %8.1fms %7.0fms %7.0fms %7.0fms %7.0fms %6.2f "
+                    "%6.2f %8.0f\n",
                     c.caption, v.value("rows"), v.value("first_warm_ms"),
                     v.value("first_warm_cpu_ms"), v.value("first_cold_ms"), v.value("full_ms"),
-                    floor, v.value("full_ms") / std::max(0.1, floor), v.value("peak_mb"));
+                    v.value("full_cpu_ms"), floor, floorCpu,
+                    v.value("full_ms") / std::max(0.1, floor),
+                    v.value("full_cpu_ms") / std::max(0.1, floorCpu), v.value("peak_mb"));
         std::fflush(stdout);
     }
     return 0;

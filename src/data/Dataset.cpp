@@ -30,6 +30,9 @@ constexpr int FirstSliceRows = 256;
 constexpr int OnDemandRows = 4096;
 // How long one background slice may keep the event loop waiting.
 constexpr qint64 SliceBudgetNs = 8'000'000;
+// Rows read in the background join the list at most this often: each time the grids bound to it
+// lay themselves out again, which costs more than reading the rows.
+constexpr qint64 ListEveryMs = 250;
 // While the connection is closed (exit, maintenance) the background reading waits this long
 // before it looks again; it does not open the connection behind their back.
 constexpr int ClosedRetryMs = 200;
@@ -110,7 +113,9 @@ private:
 // a lot, and even ticket numbers repeat once per line, so a million-row journal keeps a few
 // hundred thousand entries at most. The bytes lie back to back in one block with an
 // open-addressing index over them, and an entry becomes a QString only when it is read: most of
-// a long list is never shown.
+// a long list is never shown. A column whose texts hardly repeat (ticket numbers of the ticket
+// list, card numbers of the member list) stops looking them up: the lookups would cost more than
+// reading the rows and save nothing.
 class TextPool {
 public:
     quint32 intern(std::string_view s)
@@ -118,6 +123,16 @@ public:
         // Runs of one value (the lines of a ticket, one day's rows) skip the lookup.
         if (last_ != NoEntry && view(last_) == s)
             return last_;
+        if (!dedupe_)
+            return last_ = add(s, 0);
+        if (++looked_ == 4096 || looked_ == 65536) {
+            if (size() * 4 > looked_ * 3) {
+                dedupe_ = false;
+                hashes_ = {};
+                slots_ = {};
+                return last_ = add(s, 0);
+            }
+        }
         if ((size() + 1) * 2 > slots_.size())
             grow();
         const quint32 h = quint32(std::hash<std::string_view>{}(s));
@@ -125,10 +140,7 @@ public:
         for (size_t i = h & mask;; i = (i + 1) & mask) {
             const quint32 slot = slots_[i];
             if (slot == 0) {
-                const auto e = quint32(size());
-                bytes_.append(s);
-                ends_.push_back(bytes_.size());
-                hashes_.push_back(h);
+                const quint32 e = add(s, h);
                 slots_[i] = e + 1;
                 return last_ = e;
             }
@@ -137,7 +149,7 @@ public:
         }
     }
 
-    size_t size() const { return hashes_.size(); }
+    size_t size() const { return ends_.size(); }
 
     std::string_view view(quint32 e) const
     {
@@ -170,6 +182,16 @@ public:
     }
 
 private:
+    quint32 add(std::string_view s, quint32 hash)
+    {
+        const auto e = quint32(size());
+        bytes_.append(s);
+        ends_.push_back(bytes_.size());
+        if (dedupe_)
+            hashes_.push_back(hash);
+        return e;
+    }
+
     void grow()
     {
         slots_.assign(std::max<size_t>(16, slots_.size() * 2), 0);
@@ -186,6 +208,8 @@ private:
     std::vector<size_t> ends_;      // entry -> end of its bytes
     std::vector<quint32> hashes_;   // entry -> hash
     std::vector<quint32> slots_;    // entry + 1, 0 when free
+    bool dedupe_ = true;
+    size_t looked_ = 0;
     static constexpr quint32 NoEntry = 0xFFFFFFFFu;
     quint32 last_ = NoEntry;
     mutable std::vector<QString> texts_;
@@ -454,6 +478,7 @@ struct Dataset::Load {
     bool ended = false;  // a slice came back short: every row is in
     bool failed = false;
     QString error;
+    QElapsedTimer sinceListed;  // rows read in the background join the list now and then
 };
 
 Dataset::Dataset(Db &db, const QString &name, const QString &table, QObject *parent)
@@ -671,6 +696,7 @@ int Dataset::readFirstSlice(const Sql &base)
         return -1;
     }
     load_ = std::make_unique<Load>();
+    load_->sinceListed.start();
     load_->base = base;
     load_->keyColumn = key;
     if (!readRows(cursor, FirstSliceRows, 0)) {
@@ -701,6 +727,8 @@ void Dataset::readSlice(int limit, qint64 budgetNs)
 bool Dataset::ensureListed(int rows) const
 {
     auto *self = const_cast<Dataset *>(this);
+    if (int(order_.size()) < rows)
+        self->listArrivedRows();  // read already, waiting to be listed
     while (load_ && !load_->ended && !load_->failed && int(order_.size()) < rows) {
         self->readSlice(std::max(rows - storageRows_, OnDemandRows), 0);
         self->listArrivedRows();
@@ -715,8 +743,8 @@ bool Dataset::ensureListed(int rows) const
 void Dataset::listArrivedRows()
 {
     const int listed = int(order_.size());
-    if (storageRows_ <= listed)
-        return;
+    if (!load_ || storageRows_ <= listed)
+        return;  // after loading, a storage row beyond the list is one that was deleted
     listing_ = true;
     beginInsertRows({}, listed, storageRows_ - 1);
     for (int r = listed; r < storageRows_; ++r)
@@ -790,7 +818,10 @@ void Dataset::continueLoading()
             return;
         }
         readSlice(-1, SliceBudgetNs);
-        listArrivedRows();
+        if (load_->sinceListed.elapsed() >= ListEveryMs) {
+            listArrivedRows();
+            load_->sinceListed.restart();
+        }
     }
     if (!load_->ended && !load_->failed) {
         loadTimer_->start(0);
@@ -819,6 +850,7 @@ void Dataset::fetchAll()
 QString Dataset::finishLoad()
 {
     const QString error = load_->failed ? load_->error : QString();
+    listArrivedRows();
     load_.reset();
     loadTimer_->stop();
     finishColumns();
