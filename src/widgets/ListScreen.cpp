@@ -436,11 +436,28 @@ void ListScreen::writeStatus()
     statusPending_ = false;
     if (!countCaption_.isEmpty())
         setCount(ds_.recordCount());
-    for (auto it = status_->totals().cbegin(); it != status_->totals().cend(); ++it) {
+    std::unique_ptr<Statement> sums;  // only for a total the rows do not hold
+    int i = 0;
+    for (auto it = status_->totals().cbegin(); it != status_->totals().cend(); ++it, ++i) {
         const int field = ds_.fieldIndex(model_->columns().at(it.key()).field);
-        it.value()->setText(grid_->isColumnHidden(it.key()) ? QString()
-                                                             : ds_.sum(field).plain());
+        Decimal total;
+        if (field >= 0) {
+            total = ds_.sum(field);
+        } else if (!sumsSelect_.isEmpty()) {
+            try {
+                if (!sums) {
+                    sums = std::make_unique<Statement>(DM1().ADOC1,
+                                                       Sql(sumsSelect_).add(where_.sql()));
+                    sums->next();
+                }
+                total = sums->isNull(i) ? Decimal() : Decimal::fromRaw(sums->integer(i));
+            } catch (const DbError &e) {
+                Messages::error(e.message(), this);
+            }
+        }
+        it.value()->setText(grid_->isColumnHidden(it.key()) ? QString() : total.plain());
     }
+    sums.reset();
     listLoaded();
 }
 

@@ -70,7 +70,10 @@ protected:
     // A master list: "<caption>" and the row count in the status bar.
     void setCountCaption(const QString &caption);
     // A list of records: the sums statement ("SELECT sum(se),sum(ze) FROM szfx"), whose
-    // columns fill the total columns in order, and the note naming the default selection.
+    // columns fill the total columns in order, and the note naming the default selection. A
+    // total under a column of the list is summed over the rows as they are read (the same
+    // number, without a second pass over the table); the statement serves a total the rows do
+    // not hold.
     void setTotals(const QString &sumsSelect, const QString &note);
     // The conditions of the list when it first shows (none: the whole table).
     void setDefaultWhere(std::function<Where()> where) { defaultWhere_ = std::move(where); }
