@@ -1,5 +1,6 @@
 #include "data/Dataset.h"
 
+#include "data/ChangeNotices.h"
 #include "data/Db.h"
 #include "data/Messages.h"
 #include "data/TextOrder.h"
@@ -29,6 +30,9 @@ constexpr int FirstSliceRows = 256;
 constexpr int OnDemandRows = 4096;
 // How long one background slice may keep the event loop waiting.
 constexpr qint64 SliceBudgetNs = 8'000'000;
+// Rows read in the background join the list at most this often: each time the grids bound to it
+// lay themselves out again, which costs more than reading the rows.
+constexpr qint64 ListEveryMs = 250;
 // While the connection is closed (exit, maintenance) the background reading waits this long
 // before it looks again; it does not open the connection behind their back.
 constexpr int ClosedRetryMs = 200;
@@ -109,7 +113,9 @@ private:
 // a lot, and even ticket numbers repeat once per line, so a million-row journal keeps a few
 // hundred thousand entries at most. The bytes lie back to back in one block with an
 // open-addressing index over them, and an entry becomes a QString only when it is read: most of
-// a long list is never shown.
+// a long list is never shown. A column whose texts hardly repeat (ticket numbers of the ticket
+// list, card numbers of the member list) stops looking them up: the lookups would cost more than
+// reading the rows and save nothing.
 class TextPool {
 public:
     quint32 intern(std::string_view s)
@@ -117,6 +123,16 @@ public:
         // Runs of one value (the lines of a ticket, one day's rows) skip the lookup.
         if (last_ != NoEntry && view(last_) == s)
             return last_;
+        if (!dedupe_)
+            return last_ = add(s, 0);
+        if (++looked_ == 4096 || looked_ == 65536) {
+            if (size() * 4 > looked_ * 3) {
+                dedupe_ = false;
+                hashes_ = {};
+                slots_ = {};
+                return last_ = add(s, 0);
+            }
+        }
         if ((size() + 1) * 2 > slots_.size())
             grow();
         const quint32 h = quint32(std::hash<std::string_view>{}(s));
@@ -124,10 +140,7 @@ public:
         for (size_t i = h & mask;; i = (i + 1) & mask) {
             const quint32 slot = slots_[i];
             if (slot == 0) {
-                const auto e = quint32(size());
-                bytes_.append(s);
-                ends_.push_back(bytes_.size());
-                hashes_.push_back(h);
+                const quint32 e = add(s, h);
                 slots_[i] = e + 1;
                 return last_ = e;
             }
@@ -136,7 +149,7 @@ public:
         }
     }
 
-    size_t size() const { return hashes_.size(); }
+    size_t size() const { return ends_.size(); }
 
     std::string_view view(quint32 e) const
     {
@@ -169,6 +182,16 @@ public:
     }
 
 private:
+    quint32 add(std::string_view s, quint32 hash)
+    {
+        const auto e = quint32(size());
+        bytes_.append(s);
+        ends_.push_back(bytes_.size());
+        if (dedupe_)
+            hashes_.push_back(hash);
+        return e;
+    }
+
     void grow()
     {
         slots_.assign(std::max<size_t>(16, slots_.size() * 2), 0);
@@ -185,6 +208,8 @@ private:
     std::vector<size_t> ends_;      // entry -> end of its bytes
     std::vector<quint32> hashes_;   // entry -> hash
     std::vector<quint32> slots_;    // entry + 1, 0 when free
+    bool dedupe_ = true;
+    size_t looked_ = 0;
     static constexpr quint32 NoEntry = 0xFFFFFFFFu;
     quint32 last_ = NoEntry;
     mutable std::vector<QString> texts_;
@@ -453,6 +478,7 @@ struct Dataset::Load {
     bool ended = false;  // a slice came back short: every row is in
     bool failed = false;
     QString error;
+    QElapsedTimer sinceListed;  // rows read in the background join the list now and then
 };
 
 Dataset::Dataset(Db &db, const QString &name, const QString &table, QObject *parent)
@@ -555,7 +581,9 @@ void Dataset::showRows(int count)
     active_ = true;
     current_ = 0;
     sort_.clear();
+    listing_ = true;
     endResetModel();
+    listing_ = false;
     emit activeChanged(true);
     emit currentRowChanged(current_);
     if (load_)
@@ -654,8 +682,10 @@ bool Dataset::readsInIdOrder(const Sql &base)
     return readsTableOnly(sql_) && readsTableOnly(sliceSql(base, 0, 1));
 }
 
-// Reads the first rows of a progressive open. Returns the number of rows of the whole list, or
-// -1 (with nothing kept) when the statement cannot be read in slices.
+// Reads the first rows of a progressive open. Returns the number of rows read, or -1 (with
+// nothing kept) when the statement cannot be read in slices. The rows are not counted first:
+// with a filter the count is a pass over the whole table, and the first screen would wait for
+// it. The count is known when the last slice has come in.
 int Dataset::readFirstSlice(const Sql &base)
 {
     Cursor cursor(db_, sliceSql(base, std::numeric_limits<qint64>::min(), FirstSliceRows));
@@ -666,6 +696,7 @@ int Dataset::readFirstSlice(const Sql &base)
         return -1;
     }
     load_ = std::make_unique<Load>();
+    load_->sinceListed.start();
     load_->base = base;
     load_->keyColumn = key;
     if (!readRows(cursor, FirstSliceRows, 0)) {
@@ -673,15 +704,7 @@ int Dataset::readFirstSlice(const Sql &base)
         finishColumns();
         return storageRows_;
     }
-    // Counted while the first slice's statement still holds its read, so the count and the rows
-    // read so far come from the same moment.
-    const qint64 total = db_.scalar(Sql(QStringLiteral("select count(*) from (")).add(base).add(
-                                        QStringLiteral(")")))
-                             .toLongLong();
-    const int count = int(std::clamp<qint64>(total, storageRows_, std::numeric_limits<int>::max()));
-    for (auto &c : columns_)
-        c->reserve(size_t(count));
-    return count;
+    return storageRows_;
 }
 
 // One slice after the last id read. A failure ends the reading; the caller reports it.
@@ -697,18 +720,92 @@ void Dataset::readSlice(int limit, qint64 budgetNs)
     }
 }
 
-// A row asked for before the background has brought it is read on the spot, so callers that walk
-// or export the list right after it opened see all of it. Only rows are added to the storage;
-// the list itself (count, order, current row) does not change, so this may run from a const
-// accessor, even while a view paints.
-void Dataset::fetchThrough(int storageRow) const
+// A row asked for before the background has brought it is read on the spot (with a good many
+// after it, so a walk over the list does not run one statement a row), so callers that walk or
+// export the list right after it opened see all of it. Returns whether the list now holds that
+// many rows. The end of the reading is settled from the event loop.
+bool Dataset::ensureListed(int rows) const
 {
     auto *self = const_cast<Dataset *>(this);
-    while (load_ && !load_->ended && !load_->failed && storageRows_ <= storageRow)
-        self->readSlice(std::max(storageRow - storageRows_ + 1, OnDemandRows), 0);
-    // The end of the reading is settled from the event loop, where the list may change.
+    if (int(order_.size()) < rows)
+        self->listArrivedRows();  // read already, waiting to be listed
+    while (load_ && !load_->ended && !load_->failed && int(order_.size()) < rows) {
+        self->readSlice(std::max(rows - storageRows_, OnDemandRows), 0);
+        self->listArrivedRows();
+    }
     if (load_ && (load_->ended || load_->failed) && !loadTimer_->isActive())
         loadTimer_->start(0);
+    return int(order_.size()) >= rows;
+}
+
+// Rows that have arrived join the list. While loading the list is in entry order (sorting and
+// writing read the rest first), so the new rows go at its end.
+void Dataset::listArrivedRows()
+{
+    const int listed = int(order_.size());
+    if (!load_ || storageRows_ <= listed)
+        return;  // after loading, a storage row beyond the list is one that was deleted
+    listing_ = true;
+    beginInsertRows({}, listed, storageRows_ - 1);
+    for (int r = listed; r < storageRows_; ++r)
+        order_.push_back(r);
+    endInsertRows();
+    listing_ = false;
+}
+
+// Reads the rest for a caller that needs the whole list and cannot take an error.
+void Dataset::settle() const
+{
+    if (!load_)
+        return;
+    try {
+        const_cast<Dataset *>(this)->fetchAll();
+    } catch (const DbError &e) {
+        Messages::error(e.message());
+    }
+}
+
+int Dataset::recordCount() const
+{
+    settle();
+    return loadedCount();
+}
+
+bool Dataset::eof() const { return !active_ || !ensureListed(current_ + 1); }
+
+Decimal Dataset::sum(int column) const
+{
+    settle();
+    if (!active_ || column < 0 || column >= int(columns_.size()))
+        return {};
+    const Column &c = *columns_[size_t(column)];
+    if (c.kind == Column::Kind::Int) {
+        qint64 raw = 0;
+        for (int r : order_)
+            if (!c.intNull[size_t(r)])
+                raw += c.ints[size_t(r)];
+        return Decimal::fromRaw(raw);
+    }
+    Decimal total;
+    for (int r : order_) {
+        const QVariant v = c.get(r);
+        if (v.isValid() && !v.isNull())
+            total += v.typeId() == QMetaType::LongLong ? Decimal::fromRaw(v.toLongLong())
+                                                        : Decimal::parseOrZero(v.toString());
+    }
+    return total;
+}
+
+bool Dataset::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && load_ && !load_->ended && !load_->failed;
+}
+
+void Dataset::fetchMore(const QModelIndex &parent)
+{
+    // Not from a view's answer to rows being added: one batch at a time.
+    if (!parent.isValid() && !listing_)
+        ensureListed(loadedCount() + OnDemandRows);
 }
 
 void Dataset::continueLoading()
@@ -721,6 +818,10 @@ void Dataset::continueLoading()
             return;
         }
         readSlice(-1, SliceBudgetNs);
+        if (load_->sinceListed.elapsed() >= ListEveryMs) {
+            listArrivedRows();
+            load_->sinceListed.restart();
+        }
     }
     if (!load_->ended && !load_->failed) {
         loadTimer_->start(0);
@@ -735,37 +836,24 @@ void Dataset::fetchAll()
 {
     if (!load_)
         return;
-    while (!load_->ended && !load_->failed)
+    while (!load_->ended && !load_->failed) {
         readSlice(-1, 0);
+        listArrivedRows();
+    }
     const QString error = finishLoad();
     if (!error.isEmpty())
         throw DbError(error);
 }
 
-// Ends a progressive open. The list was given the count taken when it opened; rows added or
-// removed since (by this program on its one connection) make the rows read differ from it, and
-// the list takes the rows read. Returns the error that stopped the reading, if any.
+// Ends a progressive open. Returns the error that stopped the reading, if any; the list then
+// ends at the last row read.
 QString Dataset::finishLoad()
 {
     const QString error = load_->failed ? load_->error : QString();
+    listArrivedRows();
     load_.reset();
     loadTimer_->stop();
     finishColumns();
-    const int listed = int(order_.size());
-    if (storageRows_ < listed) {
-        beginRemoveRows({}, storageRows_, listed - 1);
-        order_.resize(size_t(storageRows_));
-        endRemoveRows();
-        if (current_ > storageRows_) {
-            current_ = storageRows_;
-            emit currentRowChanged(current_);
-        }
-    } else if (storageRows_ > listed) {
-        beginInsertRows({}, listed, storageRows_ - 1);
-        for (int r = listed; r < storageRows_; ++r)
-            order_.push_back(r);
-        endInsertRows();
-    }
     emit loadFinished();
     return error;
 }
@@ -785,7 +873,9 @@ void Dataset::rebuild(const Sql &sql)
 
 void Dataset::setCurrentRow(int row)
 {
-    const int n = recordCount();
+    if (row >= loadedCount())
+        ensureListed(row + 1);
+    const int n = loadedCount();
     row = n == 0 ? 0 : std::clamp(row, 0, n);
     if (row == current_)
         return;
@@ -795,7 +885,7 @@ void Dataset::setCurrentRow(int row)
 
 void Dataset::next()
 {
-    if (current_ < recordCount()) {
+    if (active_ && ensureListed(current_ + 1)) {
         ++current_;
         emit currentRowChanged(current_);
     }
@@ -829,11 +919,8 @@ int Dataset::requireField(const QString &field) const
 
 QVariant Dataset::stored(int storageRow, int column) const
 {
-    if (storageRow >= storageRows_) {
-        fetchThrough(storageRow);
-        if (storageRow >= storageRows_)
-            return {};  // gone from the table since the list was counted
-    }
+    if (storageRow >= storageRows_)
+        return {};
     return columns_[size_t(column)]->get(storageRow);
 }
 
@@ -905,7 +992,7 @@ qint64 Dataset::integerAt(int column) const { return valueAt(column).toLongLong(
 
 QVariant Dataset::cell(int row, int column) const
 {
-    if (row < 0 || row >= recordCount() || column < 0 || column >= int(columns_.size()))
+    if (row < 0 || column < 0 || column >= int(columns_.size()) || !ensureListed(row + 1))
         return {};
     return stored(storageRowOf(row), column);
 }
@@ -950,6 +1037,8 @@ void Dataset::post()
         return;
     // A row written now would come back once more with a later slice.
     fetchAll();
+    // The rows below are kept up to date here; lists over them need not read again.
+    const ChangeNotices::Writer writer(this);
     QStringList fields;
     QList<Bind> values;
     for (auto it = buffer_.cbegin(); it != buffer_.cend(); ++it) {
@@ -1020,6 +1109,7 @@ void Dataset::remove()
         throw DbError(QStringLiteral("没有可删除的记录"));
     // The list changes shape below; it must be whole first.
     fetchAll();
+    const ChangeNotices::Writer writer(this);
     if (eof())
         throw DbError(QStringLiteral("没有可删除的记录"));
     const int idCol = requireField(QStringLiteral("id"));
@@ -1152,7 +1242,7 @@ void Dataset::enableControls()
 
 int Dataset::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : recordCount();
+    return parent.isValid() ? 0 : loadedCount();
 }
 
 int Dataset::columnCount(const QModelIndex &parent) const

@@ -5,10 +5,12 @@
 // Dataset, its rows and its current row.
 //
 // Lists can be long (a few years of consumption details is a million rows), so a list opens
-// progressively: the first screenful is read at once and the rest in short slices while the event
-// loop runs. Nothing outside sees the difference but the time: the row count is the whole count
-// from the start, a row that has not arrived yet is read when it is asked for, and sorting and
-// writing read the rest first.
+// progressively: the first screenful is read at once and shown, and the rest follows in short
+// slices while the event loop runs; nothing counts the rows first. Grids see the rows as they
+// arrive (rowCount() grows, canFetchMore() is true meanwhile). Code that walks the list sees all
+// of it: recordCount() is the whole count (it reads the rest first when asked while loading), a
+// row that has not arrived yet is read when it is asked for, and sorting and writing read the
+// rest first.
 #include "data/Decimal.h"
 #include "data/Sql.h"
 
@@ -50,6 +52,8 @@ public:
     void openProgressively();
     // True while rows of a progressive open are still to come.
     bool isLoading() const { return load_ != nullptr; }
+    // The rows listed so far: the whole list once loading has ended.
+    int loadedCount() const { return active_ ? int(order_.size()) : 0; }
     // Reads every row still to come, now. Throws DbError; the list then ends at the last row
     // read.
     void fetchAll();
@@ -58,13 +62,18 @@ public:
     // close(), setSql(), open() with the bound controls disabled meanwhile.
     void rebuild(const Sql &sql);
 
-    int recordCount() const { return active_ ? int(order_.size()) : 0; }
-    bool isEmpty() const { return recordCount() == 0; }
+    // The whole count; while loading it reads the rest first.
+    int recordCount() const;
+    // A loading list always holds rows, so this never waits for the rest.
+    bool isEmpty() const { return loadedCount() == 0; }
     int currentRow() const { return current_; }
     void setCurrentRow(int row);
     void first() { setCurrentRow(0); }
     void next();
-    bool eof() const { return current_ >= recordCount() || recordCount() == 0; }
+    bool eof() const;
+    // The sum of a column over the listed rows (all of them: it reads the rest first). Money
+    // and quantities come straight from their stored integers.
+    Decimal sum(int column) const;
 
     int fieldIndex(const QString &field) const;  // -1 when the result has no such column
     QStringList fieldNames() const;
@@ -102,7 +111,9 @@ public:
     bool controlsEnabled() const { return disabledDepth_ == 0; }
 
     // QAbstractTableModel
-    int rowCount(const QModelIndex &parent = {}) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;  // the rows listed so far
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -112,8 +123,8 @@ signals:
     void currentRowChanged(int row);
     void controlsEnabledChanged(bool enabled);
     void activeChanged(bool active);
-    // The last row of a progressive open has arrived (or reading stopped on an error). Rows that
-    // were added to or taken from the table meanwhile have been added to or taken from the list.
+    // The last row of a progressive open has arrived (or reading stopped on an error): the
+    // count and totals of the list can be taken now.
     void loadFinished();
 
 private:
@@ -141,7 +152,9 @@ private:
     bool readsInIdOrder(const Sql &base);
     int readFirstSlice(const Sql &base);
     void readSlice(int limit, qint64 budgetNs);
-    void fetchThrough(int storageRow) const;
+    bool ensureListed(int rows) const;
+    void listArrivedRows();
+    void settle() const;
     void continueLoading();
     QString finishLoad();
 
@@ -160,5 +173,6 @@ private:
     QString sort_;
     int disabledDepth_ = 0;
     std::unique_ptr<Load> load_;  // set while a progressive open has rows to come
+    bool listing_ = false;        // rows are being added to the list
     QTimer *loadTimer_;
 };

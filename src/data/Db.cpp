@@ -1,5 +1,6 @@
 #include "data/Db.h"
 
+#include "data/ChangeNotices.h"
 #include "data/DbBuilder.h"
 
 #include <QAtomicInt>
@@ -267,6 +268,7 @@ Db::OpenStatus Db::open(QString *why)
         return fail(OpenStatus::Failed, QStringLiteral("no SQLite handle"));
     }
     handle_ = *static_cast<sqlite3 *const *>(h.constData());
+    ChangeNotices::watch(handle_);  // open lists hear of every table written
 
     // The integrity check reads the whole file (about 2 s for 200 MB, a million detail rows), so
     // it runs once, when the program starts; reopening after maintenance only checks the rest.

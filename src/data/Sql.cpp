@@ -48,6 +48,8 @@ QString Where::keyword()
 
 Where &Where::like(const QString &column, const QString &value)
 {
+    if (value.isEmpty())
+        return *this;
     sql_.addLike(keyword(), column, value);
     return *this;
 }

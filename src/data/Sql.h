@@ -58,7 +58,10 @@ private:
 // "and". The same conditions serve the totals statement and the list statement.
 class Where {
 public:
-    // "<col> like '%value%'" (an empty value matches every row whose column is not null).
+    // "<col> like '%value%'". An empty value would match every row whose column is not null,
+    // and every text column of the shop's tables is NOT NULL (default ''): it matches every row,
+    // so it adds no condition. As a condition it would only cost a scan of the whole table where
+    // counting or listing could use an index.
     Where &like(const QString &column, const QString &value);
     // The same, only when the value is not blank after trimming.
     Where &likeIfFilled(const QString &column, const QString &value);

@@ -103,8 +103,12 @@ void GridModel::setSortedColumn(int column)
 
 int GridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : ds_.recordCount();
+    return parent.isValid() ? 0 : ds_.loadedCount();  // a long list grows as it is read
 }
+
+bool GridModel::canFetchMore(const QModelIndex &parent) const { return ds_.canFetchMore(parent); }
+
+void GridModel::fetchMore(const QModelIndex &parent) { ds_.fetchMore(parent); }
 
 int GridModel::columnCount(const QModelIndex &parent) const
 {

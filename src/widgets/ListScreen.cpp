@@ -1,5 +1,6 @@
 #include "widgets/ListScreen.h"
 
+#include "data/ChangeNotices.h"
 #include "data/DataModule.h"
 #include "data/Messages.h"
 #include "widgets/ColumnSets.h"
@@ -73,7 +74,7 @@ public:
         place();
     }
 
-    void setCount(int n) { second_->setText(QString::number(n)); }
+    void setCount(int n) { second_->setText(n < 0 ? QString() : QString::number(n)); }
     QString count() const { return second_->text(); }
     void setTotal(int column, const QString &text)
     {
@@ -168,14 +169,6 @@ QIcon toolbarIcon(const QIcon &icon)
     return QIcon(square);
 }
 
-Decimal decOfCell(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    return v.typeId() == QMetaType::LongLong ? Decimal::fromRaw(v.toLongLong())
-                                              : Decimal::parseOrZero(v.toString());
-}
-
 }  // namespace
 
 ListScreen::ListScreen(Dataset &dataset, const QString &caption, QWidget *parent)
@@ -215,6 +208,13 @@ ListScreen::ListScreen(Dataset &dataset, const QString &caption, QWidget *parent
     // While the dataset is rebuilt or walked the grid takes no input (the grid itself stops
     // repainting).
     connect(&ds_, &Dataset::controlsEnabledChanged, grid_, [this](bool on) { grid_->setEnabled(on); });
+    // The count and totals of a long list follow its last rows.
+    connect(&ds_, &Dataset::loadFinished, this, [this] {
+        if (statusPending_)
+            writeStatus();
+    });
+    connect(&ChangeNotices::instance(), &ChangeNotices::changed, this,
+            &ListScreen::tableChanged);
 
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
@@ -313,6 +313,8 @@ void ListScreen::layoutButtons()
 
 void ListScreen::run(Command command)
 {
+    // What the list's own commands write, the list has taken in already.
+    const ChangeNotices::Writer writer(this);
     try {
         if (handlers_.contains(command))
             handlers_.value(command)();
@@ -361,6 +363,7 @@ void ListScreen::defaultCommand(Command command)
             Messages::warning(QStringLiteral("数据表未打开，请先查询！"), this);
             return;
         }
+        ds_.fetchAll();
         Udc1::ExportGrid(model_, Udc1::columnsOf(grid_), this);
         break;
     case Command::Close:
@@ -378,6 +381,7 @@ void ListScreen::printRecords()
 {
     if (reportModule_.isEmpty())
         return;
+    ds_.fetchAll();  // the report pages through every row
     ListReport report = listReport(reportModule_, reportName_);
     report.heading = DM1().shop().text(QStringLiteral("mcdy"));
     report.bind(&ds_);
@@ -388,46 +392,119 @@ void ListScreen::printRecords()
 
 void ListScreen::requery(const Where &where)
 {
+    where_ = where;
+    listSql_ = Sql(QStringLiteral("SELECT * FROM ") + ds_.table())
+                   .add(where.sql())
+                   .add(QStringLiteral("order by id"));
     ds_.disableControls();
     try {
-        if (!sumsSelect_.isEmpty()) {
-            ds_.setSql(Sql(sumsSelect_).add(where.sql()));
-            ds_.open();
-            int i = 0;
-            for (auto it = status_->totals().cbegin(); it != status_->totals().cend(); ++it, ++i)
-                it.value()->setText(ds_.decAt(i).plain());
-        }
-        ds_.setSql(Sql(QStringLiteral("SELECT * FROM ") + ds_.table())
-                       .add(where.sql())
-                       .add(QStringLiteral("order by id")));
-        // A journal can hold years of rows: the grid shows as soon as its first screenful is in.
+        ds_.setSql(listSql_);
+        // A journal can hold years of rows: the grid shows as soon as its first screenful is in,
+        // before anything is counted or summed.
         ds_.openProgressively();
     } catch (...) {
         ds_.enableControls();
         throw;
     }
     ds_.enableControls();
-    if (!countCaption_.isEmpty())
-        setCount(ds_.recordCount());
-    if (ds_.recordCount() > 0)
+    if (ds_.loadedCount() > 0)
         grid_->selectRow(0);
+    if (ds_.isLoading()) {
+        // Nothing stale meanwhile: the panels stay empty until the count and totals are in.
+        statusPending_ = true;
+        if (!countCaption_.isEmpty())
+            status_->setCount(-1);
+        for (auto it = status_->totals().cbegin(); it != status_->totals().cend(); ++it)
+            it.value()->clear();
+    } else {
+        writeStatus();
+    }
 }
 
 void ListScreen::refreshStatusFromRows()
 {
-    if (!countCaption_.isEmpty()) {
-        setCount(ds_.recordCount());
-        return;
-    }
     ds_.disableControls();
-    for (auto it = status_->totals().cbegin(); it != status_->totals().cend(); ++it) {
-        const int field = ds_.fieldIndex(model_->columns().at(it.key()).field);
-        Decimal sum;
-        for (int r = 0; r < ds_.recordCount(); ++r)
-            sum += decOfCell(ds_.cell(r, field));
-        it.value()->setText(sum.plain());
-    }
+    writeStatus();
     ds_.enableControls();
+}
+
+// The count, or each total summed over the listed rows: the rows are the ones the list's
+// conditions select, so the sums are those of the totals statement, without a second pass over
+// the table. A total under a column hidden from the operator stays empty.
+void ListScreen::writeStatus()
+{
+    statusPending_ = false;
+    if (!countCaption_.isEmpty())
+        setCount(ds_.recordCount());
+    std::unique_ptr<Statement> sums;  // only for a total the rows do not hold
+    int i = 0;
+    for (auto it = status_->totals().cbegin(); it != status_->totals().cend(); ++it, ++i) {
+        const int field = ds_.fieldIndex(model_->columns().at(it.key()).field);
+        Decimal total;
+        if (field >= 0) {
+            total = ds_.sum(field);
+        } else if (!sumsSelect_.isEmpty()) {
+            try {
+                if (!sums) {
+                    sums = std::make_unique<Statement>(DM1().ADOC1,
+                                                       Sql(sumsSelect_).add(where_.sql()));
+                    sums->next();
+                }
+                total = sums->isNull(i) ? Decimal() : Decimal::fromRaw(sums->integer(i));
+            } catch (const DbError &e) {
+                Messages::error(e.message(), this);
+            }
+        }
+        it.value()->setText(grid_->isColumnHidden(it.key()) ? QString() : total.plain());
+    }
+    sums.reset();
+    listLoaded();
+}
+
+void ListScreen::refresh()
+{
+    if (!ds_.isActive() || ds_.sql().text() != listSql_.text()
+        || ds_.sql().values() != listSql_.values())
+        return;  // closed, or another screen reads the shared dataset now
+    const int idField = ds_.fieldIndex(QStringLiteral("id"));
+    const int row = ds_.currentRow();
+    const qint64 id = !ds_.eof() && idField >= 0 ? ds_.integer(QStringLiteral("id")) : -1;
+    const QString sort = ds_.sort();
+    const int sortedColumn = model_ ? model_->sortedColumn() : -1;
+    requery(where_);
+    if (!sort.isEmpty()) {
+        ds_.setSort(sort);
+        model_->setSortedColumn(sortedColumn);
+    }
+    if (id < 0 || ds_.isEmpty())
+        return;
+    // The record where it was; else where it has gone (rows come in id order, so it is found
+    // among the rows read so far or not at all); else the same place in the list.
+    int found = -1;
+    if (row < ds_.loadedCount() && ds_.cell(row, idField).toLongLong() == id)
+        found = row;
+    for (int r = 0; found < 0 && r < ds_.loadedCount(); ++r)
+        if (ds_.cell(r, idField).toLongLong() == id)
+            found = r;
+    const int target = found >= 0 ? found : std::min(row, ds_.loadedCount() - 1);
+    ds_.setCurrentRow(target);
+    grid_->selectRow(target);
+}
+
+void ListScreen::tableChanged(const TableChange &change)
+{
+    if (change.table != ds_.table().toLower() || !shown_)
+        return;
+    for (const QObject *w : change.writers) {
+        if (w != this && w != &ds_) {
+            try {
+                refresh();
+            } catch (const DbError &e) {
+                Messages::error(e.message(), this);
+            }
+            return;
+        }
+    }
 }
 
 void ListScreen::setCount(int count) { status_->setCount(count); }

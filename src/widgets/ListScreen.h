@@ -14,6 +14,7 @@ class QLabel;
 class QMenu;
 class QToolButton;
 class TotalsBar;
+struct TableChange;
 
 class ListScreen : public QWidget {
     Q_OBJECT
@@ -37,10 +38,15 @@ public:
     // Overwrites the total shown under a grid column (e.g. blanks one hidden from the operator).
     void setTotalText(int column, const QString &text);
 
-    // Re-reads the list with these conditions: the totals statement first (lists with totals),
-    // then "SELECT * FROM <table>", the conditions and "order by id". Updates the status bar.
-    // Throws DbError; the grid is enabled again in any case.
+    // Re-reads the list with these conditions: "SELECT * FROM <table>", the conditions and
+    // "order by id". The grid shows as soon as the first screenful is in; the count or the totals
+    // follow when the last row has been read (at once for a short list). Throws DbError; the
+    // grid is enabled again in any case.
     void requery(const Where &where);
+    // Reads the list again with the conditions it was last read with, keeping the current record
+    // (and the sort) where it can. Runs by itself, once per turn of the event loop, when another
+    // screen has written the list's table.
+    void refresh();
     // Runs a command as its button would.
     void run(Command command);
     // The status texts.
@@ -64,7 +70,10 @@ protected:
     // A master list: "<caption>" and the row count in the status bar.
     void setCountCaption(const QString &caption);
     // A list of records: the sums statement ("SELECT sum(se),sum(ze) FROM szfx"), whose
-    // columns fill the total columns in order, and the note naming the default selection.
+    // columns fill the total columns in order, and the note naming the default selection. A
+    // total under a column of the list is summed over the rows as they are read (the same
+    // number, without a second pass over the table); the statement serves a total the rows do
+    // not hold.
     void setTotals(const QString &sumsSelect, const QString &note);
     // The conditions of the list when it first shows (none: the whole table).
     void setDefaultWhere(std::function<Where()> where) { defaultWhere_ = std::move(where); }
@@ -90,6 +99,9 @@ protected:
 
     // After a deletion: the count, or the totals summed over the rows.
     void refreshStatusFromRows();
+    // A list screen that reads something more of its own when the list has been read (a
+    // balance, a note) does it here.
+    virtual void listLoaded() {}
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -98,6 +110,8 @@ private:
     void defaultCommand(Command command);
     void setCount(int count);
     void layoutButtons();
+    void writeStatus();
+    void tableChanged(const TableChange &change);
 
     Dataset &ds_;
     GridModel *model_ = nullptr;
@@ -110,6 +124,9 @@ private:
     QString sumsSelect_;
     QString note_;
     std::function<Where()> defaultWhere_;
+    Where where_;               // the conditions the list was last read with
+    Sql listSql_;               // and its statement
+    bool statusPending_ = false;  // the count or totals wait for the last rows
     QString modifyEmpty_ = QStringLiteral("没有数据可修改，请先查询！");
     QString deleteEmpty_ = QStringLiteral("没有数据可删除，请先查询！");
     QString printEmpty_ = QStringLiteral("没有数据可打印，请先查询！");

@@ -120,6 +120,12 @@ Snapshot snapshotRows(const QAbstractItemModel *model, const QList<ExportColumn>
 
 Snapshot takeSnapshot(const QAbstractItemModel *model, const QList<ExportColumn> &columns)
 {
+    // A list still being read is written whole.
+    if (model) {
+        auto *m = const_cast<QAbstractItemModel *>(model);
+        while (m->canFetchMore(QModelIndex()))
+            m->fetchMore(QModelIndex());
+    }
     return snapshotRows(model, columns, nullptr);
 }
 

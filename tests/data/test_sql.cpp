@@ -44,6 +44,34 @@ TEST(Sql, SpecialCharactersAreStoredAndMatchedLiterally)
     }
 }
 
+TEST(Sql, AnEmptyFilterAddsNoConditionAndBlanksAreSearchedFor)
+{
+    TestDb t;
+    for (const char16_t *n : {u"甲 乙", u"丙", u""})
+        t.db().exec(Sql("insert into ghs (mc) values (?)", {n}));
+    struct Case {
+        QString first, second;
+        const char *text;
+        int found;
+    };
+    const Case cases[] = {
+        {QString(), QString(), "", 3},
+        {QString(), u"丙"_qs, "where mc like ? escape '\\'", 1},
+        {u" "_qs, QString(), "where mc like ? escape '\\'", 1},  // a blank is a character
+        {u"甲"_qs, u"乙"_qs, "where mc like ? escape '\\'\nand mc like ? escape '\\'", 1},
+    };
+    for (const Case &c : cases) {
+        Where where;
+        where.like("mc", c.first).like("mc", c.second);
+        EXPECT_EQ(where.sql().text(), QString::fromUtf8(c.text));
+        Dataset &ds = t.dm->AQghs1;
+        ds.rebuild(Sql("SELECT * FROM ghs").add(where.sql()).add("order by id"));
+        EXPECT_EQ(ds.recordCount(), c.found) << c.first.toStdString() << c.second.toStdString();
+    }
+    // The first condition present opens with "where", whichever filter it came from.
+    EXPECT_TRUE(Where().like("mc", "").equals("lb", "x").sql().text().startsWith("where lb=?"));
+}
+
 TEST(Sql, MismatchedPlaceholdersAreAnError)
 {
     TestDb t;

@@ -4,6 +4,7 @@
 #include "data/DataModule.h"
 #include "data/DbBuilder.h"
 #include "data/Paths.h"
+#include "data/Session.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -23,10 +24,12 @@ public:
         QString why;
         EXPECT_TRUE(dm->open(&why)) << why.toStdString();
         setDM1(dm.get());
+        session().clear();  // a new shop: nobody has logged in
     }
     ~TestDb()
     {
         setDM1(nullptr);
+        session().clear();
         dm.reset();
         Paths::setProgramDir(QString());
         Clock::fix(QDateTime());

@@ -1,5 +1,5 @@
-// Progressive opening of long lists: the first rows at once, the rest in slices from the event
-// loop, and to every caller the same list a full open gives.
+// Progressive opening of long lists: the first rows at once, uncounted, the rest in slices from
+// the event loop, and to every caller that walks or counts the same list a full open gives.
 #include "widgets/ListScreen.h"
 #include "data/Messages.h"
 #include "widgets/Udc1.h"
@@ -130,13 +130,21 @@ TEST(DatasetLoading, ProgressiveOpenDeliversEveryRowOnceAsAFullOpenDoes)
     ModelCheck check(&ds);
     QSignalSpy finished(&ds, &Dataset::loadFinished);
     ds.setSql(listSql());
+    QSignalSpy grew(&ds, &QAbstractItemModel::rowsInserted);
     ds.openProgressively();
     EXPECT_TRUE(ds.isLoading());
-    EXPECT_EQ(ds.recordCount(), Rows);  // the whole count before the rows are in
+    // The grid gets the first screenful; the rest joins the list as it is read.
+    EXPECT_GT(ds.rowCount(), 0);
+    EXPECT_LT(ds.rowCount(), Rows);
+    EXPECT_TRUE(ds.canFetchMore({}));
+    EXPECT_FALSE(ds.isEmpty());
     EXPECT_EQ(ds.currentRow(), 0);
     EXPECT_EQ(ds.text("dh"), QStringLiteral("XS00000000"));
     ASSERT_TRUE(waitLoaded(ds));
     EXPECT_EQ(finished.count(), 1);
+    EXPECT_GT(grew.count(), 0);
+    EXPECT_EQ(ds.rowCount(), Rows);
+    EXPECT_FALSE(ds.canFetchMore({}));
     EXPECT_TRUE(ds.isScaled(ds.fieldIndex("je")));
 
     QList<qint64> expected;
@@ -170,6 +178,17 @@ TEST(DatasetLoading, CallersRightAfterOpeningSeeTheWholeList)
     ds.openProgressively();
     ASSERT_TRUE(ds.isLoading());
     EXPECT_EQ(ds.cell(Rows - 1, ds.fieldIndex("id")).toLongLong(), Rows);
+
+    // Counting and summing read the rest first.
+    for (const auto &count : std::vector<std::function<void()>>{
+             [&] { EXPECT_EQ(ds.recordCount(), Rows); },
+             [&] { EXPECT_EQ(ds.sum(ds.fieldIndex("je")), total); }}) {
+        ds.setSql(listSql());
+        ds.openProgressively();
+        ASSERT_TRUE(ds.isLoading());
+        count();
+        EXPECT_FALSE(ds.isLoading());
+    }
 
     ds.setSql(listSql());
     ds.openProgressively();
@@ -269,10 +288,10 @@ TEST(DatasetLoading, RowsWrittenDuringLoadAreListedOnce)
     ds.setSql(listSql());
     ds.openProgressively();
     ASSERT_TRUE(ds.isLoading());
-    const int listed = ds.recordCount();
+    const int listed = ds.rowCount();
     t.db().exec(Sql("delete from xsfx where id in (?, ?, ?)", {4000, 4001, 4002}));
     t.db().exec(Sql("insert into xsfx (dh) values ('XS-LATE')"));
-    EXPECT_EQ(ds.recordCount(), listed);  // the list changes only when its reading ends
+    EXPECT_EQ(ds.rowCount(), listed);  // nothing read meanwhile
     ASSERT_TRUE(waitLoaded(ds));
     EXPECT_EQ(ids(ds), idsOf(t.db(), Sql("select id from xsfx order by id")));
     EXPECT_EQ(ModelCheck::found(), QStringList());
@@ -404,9 +423,18 @@ TEST(DatasetLoading, ListScreenShowsAtOnceAndItsTotalsCoverEveryRow)
     TestDb t;
     fillDetails(t.db(), Rows);
     DetailsList list(t.dm->AQxsfx1);
+    const Decimal all = sumOfAmounts(t.db());
     list.requery(Where());
     EXPECT_TRUE(t.dm->AQxsfx1.isLoading());
+    EXPECT_GT(list.model()->rowCount(), 0);
+    // No stale total meanwhile; the total of every row when the last has been read.
+    EXPECT_EQ(list.totalText("je"), QString());
+    ASSERT_TRUE(waitLoaded(t.dm->AQxsfx1));
     EXPECT_EQ(list.model()->rowCount(), Rows);
+    EXPECT_EQ(list.totalText("je"), all.plain());
+
+    list.requery(Where());
+    ASSERT_TRUE(t.dm->AQxsfx1.isLoading());
 
     // Deleting while the rest is still coming: the totals are summed over every row left.
     t.dm->AQxsfx1.setCurrentRow(3);

@@ -9,7 +9,8 @@
 #include "data/Messages.h"
 #include "screens/master/Ukh2.h"
 #include "screens/master/Uyg2.h"
-#include "screens/shell/Umain1.h"
+#include "data/Session.h"
+#include "screens/shell/Screens.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -78,11 +78,7 @@ QLabel *caption(QWidget *parent, const QString &text)
     return l;
 }
 
-QString operatorName()
-{
-    const Fmain1 *main = Fmain1::instance();
-    return main ? main->operatorName() : QString();
-}
+QString operatorName() { return session().operatorName(); }
 
 }  // namespace
 
@@ -664,13 +660,7 @@ void Ftjxsd1::openGoodsPicker()
         return;
     }
     goodsPicker_ = new Fsp3(this);
-    Fmain1 *main = Fmain1::instance();
-    if (main && main->mdiArea() && parentWidget()) {
-        goodsPicker_->setAttribute(Qt::WA_DeleteOnClose);
-        QMdiSubWindow *sub = main->mdiArea()->addSubWindow(goodsPicker_);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-    } else {
+    if (!parentWidget() || !Screens::showInner(goodsPicker_)) {
         // No main window (a test, or the screen on its own): a window of the ticket's own.
         goodsPicker_->setParent(this, Qt::Window);
         goodsPicker_->setAttribute(Qt::WA_DeleteOnClose);

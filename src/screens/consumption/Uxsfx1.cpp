@@ -3,7 +3,7 @@
 #include "screens/consumption/Ucxxsfx1.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
-#include "screens/shell/Umain1.h"
+#include "data/Session.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -48,8 +48,7 @@ Fxsfx1 *Fxsfx1::current() { return openList; }
 
 bool Fxsfx1::showsCost()
 {
-    const Fmain1 *main = Fmain1::instance();
-    return main && main->isAdministrator();
+    return session().isAdministrator();
 }
 
 void Fxsfx1::applyCostVisibility()

@@ -1,7 +1,7 @@
 #include "screens/master/Ucxsp1.h"
 
 #include "widgets/ListScreen.h"
-#include "screens/shell/Umain1.h"
+#include "data/Session.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -27,8 +27,7 @@ bool Fcxsp1::stockMode() const { return ST1->text() == QLatin1String("kc"); }
 
 bool Fcxsp1::pricesShown()
 {
-    const Fmain1 *main = Fmain1::instance();
-    return main && main->STkcjg->text() == QStringLiteral("显示价格");
+    return session().showsStockPrices();
 }
 
 Where Fcxsp1::conditions()

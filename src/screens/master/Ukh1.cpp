@@ -5,7 +5,7 @@
 #include "widgets/Udr1.h"
 #include "screens/master/Ucxkh1.h"
 #include "screens/master/Utjkh1.h"
-#include "screens/shell/Umain1.h"
+#include "data/Session.h"
 
 #include <QAction>
 #include <QLabel>
@@ -53,19 +53,14 @@ Fkh1::Fkh1(QWidget *parent) : ListScreen(DM1().AQkh1, QStringLiteral("会员资�
 
 QString Fkh1::balanceText() const { return balance_->text(); }
 
-void Fkh1::showBalance(const Where &where)
-{
-    const QVariant sum =
-        DM1().ADOC1.scalar(Sql(QStringLiteral("SELECT sum(ye) FROM kh")).add(where.sql()));
-    const Decimal total = sum.isValid() && !sum.isNull() ? Decimal::fromRaw(sum.toLongLong())
-                                                         : Decimal();
-    balance_->setText(total.plain());
-}
+void Fkh1::requeryMembers(const Where &where) { requery(where); }
 
-void Fkh1::requeryMembers(const Where &where)
+// The balance total of the listed cards: summed over the rows once they are all in, so the
+// first screen of a long list does not wait for a pass over the table.
+void Fkh1::listLoaded()
 {
-    showBalance(where);
-    requery(where);
+    Dataset &ds = dataset();
+    balance_->setText(ds.sum(ds.fieldIndex(QStringLiteral("ye"))).plain());
 }
 
 void Fkh1::refreshFromRows()
@@ -73,30 +68,7 @@ void Fkh1::refreshFromRows()
     Dataset &ds = dataset();
     if (!ds.isActive())
         return;
-    refreshStatusFromRows();
-    Decimal total;
-    const int ye = ds.fieldIndex(QStringLiteral("ye"));
-    if (ye >= 0)
-        for (int r = 0; r < ds.recordCount(); ++r) {
-            const QVariant v = ds.cell(r, ye);
-            if (v.isValid() && !v.isNull())
-                total += v.typeId() == QMetaType::LongLong ? Decimal::fromRaw(v.toLongLong())
-                                                            : Decimal::parseOrZero(v.toString());
-        }
-    balance_->setText(total.plain());
-}
-
-void Fkh1::showEvent(QShowEvent *event)
-{
-    ListScreen::showEvent(event);
-    if (balanceShown_)
-        return;
-    balanceShown_ = true;
-    try {
-        showBalance(Where());
-    } catch (const DbError &e) {
-        Messages::error(e.message(), this);
-    }
+    refreshStatusFromRows();  // the balance with it (listLoaded)
 }
 
 void Fkh1::addRecord()
@@ -109,8 +81,7 @@ void Fkh1::addRecord()
 
 void Fkh1::modifyMember()
 {
-    const Fmain1 *main = Fmain1::instance();
-    if (!main || !main->isAdministrator()) {
+    if (!session().isAdministrator()) {
         Messages::warning(QStringLiteral("对不起，你无权修改会员资料！"), this);
         return;
     }

@@ -18,8 +18,8 @@ public:
 
     // The balance total of the listed cards as the status bar shows it.
     QString balanceText() const;
-    // Reads the balance total and then the members under these conditions (the query dialog).
-    // Throws DbError.
+    // Reads the members under these conditions (the query dialog); the balance total follows
+    // with the count. Throws DbError.
     void requeryMembers(const Where &where);
     // The two card-state actions.
     void markCard(const QString &state);
@@ -30,14 +30,12 @@ protected:
     void importRecords() override;
     bool canDelete() override;
     void deleteCurrent() override;
-    void showEvent(QShowEvent *event) override;
+    void listLoaded() override;
 
 private:
     void modifyMember();
-    void showBalance(const Where &where);
     // Count and balance summed over the rows the list holds now.
     void refreshFromRows();
 
     QLabel *balance_;
-    bool balanceShown_ = false;
 };

@@ -12,6 +12,9 @@
 #include "screens/master/Usp1.h"
 #include "screens/shell/Umain1.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace Screens {
 
 void registerAll()
@@ -33,6 +36,18 @@ void registerAll()
     Fmain1::registerInnerWindow("Ftjxsd1", [](Fmain1 *) { return new Ftjxsd1; });
     Fmain1::registerInnerWindow("Fxsgl1", [](Fmain1 *) { return new Fxsgl1; });
     Fmain1::registerInnerWindow("Fxsfx1", [](Fmain1 *) { return new Fxsfx1; });
+}
+
+bool showInner(QWidget *w)
+{
+    Fmain1 *main = Fmain1::instance();
+    if (!main || !main->mdiArea())
+        return false;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *sub = main->mdiArea()->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    return true;
 }
 
 }  // namespace Screens

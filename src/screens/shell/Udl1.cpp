@@ -1,6 +1,7 @@
 #include "screens/shell/Udl1.h"
 
 #include "data/DataModule.h"
+#include "data/Session.h"
 #include "data/Messages.h"
 
 #include <QCloseEvent>
@@ -129,6 +130,7 @@ void Fdl1::SpeedButton1Click()
         Messages::info(QStringLiteral("用户密码不正确！"), this);
         return;
     }
+    session().begin(name);
     leaving_ = true;
     accept();
 }

@@ -4,6 +4,7 @@
 #include "screens/admin/Utjyh1.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
+#include "data/Session.h"
 #include "data/Desktop.h"
 #include "data/Messages.h"
 #include "data/Paths.h"
@@ -126,8 +127,8 @@ void Fmain1::setShopCaption(const QString &shopName)
                    + QStringLiteral("］"));
 }
 
-QString Fmain1::operatorName() const { return STyhm->text(); }
-bool Fmain1::isAdministrator() const { return STyhm->text() == QStringLiteral("系统管理员"); }
+QString Fmain1::operatorName() const { return session().operatorName(); }
+bool Fmain1::isAdministrator() const { return session().isAdministrator(); }
 
 QAction *Fmain1::action(const QString &objectName) const { return actions_.value(objectName); }
 
@@ -327,27 +328,20 @@ void Fmain1::applyOperator()
     shown_ = true;
     Dataset &ops = DM1().AQyhsz1;
     const QString name = ops.isActive() && !ops.eof() ? ops.text(QStringLiteral("yhmc")) : QString();
+    QString error;
+    session().beginFromDatabase(DM1(), name, &error);
+    if (!error.isEmpty())
+        Messages::error(error, this);
     STyhm->setText(name);
     panel0_->setText(QStringLiteral("操作员：") + name);
-    Dataset &rights = DM1().AQquanxian1;
     for (const Permission &p : permissions()) {
-        const QString permission = QString::fromUtf16(p.name);
-        bool held = false;
-        try {
-            rights.rebuild(Sql(QStringLiteral("select * from quanxian where yh=? and qx=?"),
-                               {name, permission}));
-            held = !rights.isEmpty();
-        } catch (const DbError &e) {
-            Messages::error(e.message(), this);
-        }
+        const bool held = session().holds(QString::fromUtf16(p.name));
         for (const QString &item : p.items)
             if (QAction *a = actions_.value(item))
                 a->setEnabled(held);
-        if (permission == QStringLiteral("库存归零"))
-            STkcsc->setText(held ? QStringLiteral("归零") : QStringLiteral("不归零"));
-        if (permission == QStringLiteral("显示库存价格"))
-            STkcjg->setText(held ? QStringLiteral("显示价格") : QStringLiteral("不显价格"));
     }
+    STkcsc->setText(session().zeroStockFlag());
+    STkcjg->setText(session().stockPriceFlag());
 }
 
 void Fmain1::registerInnerWindow(const QString &formName, Factory factory)

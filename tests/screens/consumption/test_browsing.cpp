@@ -8,7 +8,7 @@
 #include "screens/consumption/Uxsfx1.h"
 #include "screens/consumption/Uxsgl1.h"
 #include "widgets/Udc1.h"
-#include "screens/shell/Umain1.h"
+#include "data/Session.h"
 #include "support/Modal.h"
 
 #include <QComboBox>
@@ -238,8 +238,7 @@ TEST_F(Details, CostAndProfitAreSeenOnlyByTheAdministratorAlsoAfterAQuery)
         const QString name = QString::fromUtf16(op);
         SCOPED_TRACE(name.toStdString());
         const bool admin = name == QStringLiteral("系统管理员");
-        Fmain1 main;
-        main.STyhm->setText(name);
+        session().begin(name);
         Fxsfx1 list;
         list.show();
         auto check = [&] {
@@ -263,8 +262,7 @@ TEST_F(Details, CostAndProfitAreSeenOnlyByTheAdministratorAlsoAfterAQuery)
 
 TEST_F(Details, TheKindOfLineSelectsSalesOrReturns)
 {
-    Fmain1 main;
-    main.STyhm->setText(QStringLiteral("系统管理员"));
+    session().begin(QStringLiteral("系统管理员"));
     Fxsfx1 list;
     list.show();
     struct Case {

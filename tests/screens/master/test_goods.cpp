@@ -16,7 +16,6 @@
 #include "screens/master/Utjlb1.h"
 #include "screens/master/Utjsp1.h"
 #include "screens/master/Utjsp2.h"
-#include "screens/shell/Umain1.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -453,11 +452,10 @@ TEST(GoodsQuery, StockModeWritesTheTotalsAndHidesTheValueWithoutPermission)
     DM1().AQsp1.rebuild(Sql("select * from sp where 1=0"));
     for (const bool prices : {false, true}) {
         SCOPED_TRACE(prices);
-        std::unique_ptr<Fmain1> main;
-        if (prices) {
-            main = std::make_unique<Fmain1>();
-            main->STkcjg->setText(QStringLiteral("显示价格"));
-        }
+        if (prices)
+            session().begin(QStringLiteral("店长"), {QStringLiteral("显示库存价格")});
+        else
+            session().clear();
         StockList stock;
         Fcxsp1 q(stock, QStringLiteral("kc"));
         EXPECT_TRUE(q.stockMode());

@@ -13,7 +13,7 @@
 #include "screens/master/Ukh1.h"
 #include "screens/master/Utjdj1.h"
 #include "screens/master/Utjkh1.h"
-#include "screens/shell/Umain1.h"
+#include "data/Session.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -56,16 +56,14 @@ Decimal memberDec(const QString &bm, const QString &column)
             .toLongLong());
 }
 
-// The main window with this operator logged in: the screens read the operator from it.
-std::unique_ptr<Fmain1> loggedIn(const QString &name)
+// This operator logged in: the screens read the operator from the session.
+void logIn(const QString &name)
 {
     DM1().ADOC1.exec(Sql(QStringLiteral("insert into yhsz (yhmc, yhmm) select ?, '' where not "
                                         "exists (select 1 from yhsz where yhmc=?)"),
                          {name, name}));
     DM1().AQyhsz1.rebuild(Sql(QStringLiteral("select * from yhsz where yhmc=?"), {name}));
-    auto w = std::make_unique<Fmain1>();
-    w->applyOperator();
-    return w;
+    session().beginFromDatabase(DM1(), name);
 }
 
 void selectCard(Fkh1 &list, const QString &bm)
@@ -80,7 +78,7 @@ void selectCard(Fkh1 &list, const QString &bm)
 TEST(MemberList, OnlyTheAdministratorMayModifyAndHeIsAskedBeforeAnythingElse)
 {
     struct Case {
-        const char16_t *operatorName;  // nullptr: no main window at all
+        const char16_t *operatorName;  // nullptr: nobody logged in
         enum { Closed, Empty, Rows } list;
         const char16_t *message;        // nullptr: the dialog opens
     };
@@ -96,9 +94,8 @@ TEST(MemberList, OnlyTheAdministratorMayModifyAndHeIsAskedBeforeAnythingElse)
     for (const Case &c : cases) {
         TestDb t;
         addMember(QStringLiteral("A001"), QStringLiteral("李丽"));
-        std::unique_ptr<Fmain1> main;
         if (c.operatorName)
-            main = loggedIn(QString::fromUtf16(c.operatorName));
+            logIn(QString::fromUtf16(c.operatorName));
         Messages::Recorder rec;
         Fkh1 list;
         list.show();
@@ -138,7 +135,7 @@ TEST(MemberList, WalkInCardCanBeMarkedButNeitherModifiedNorDeleted)
     TestDb t;
     addMember(QStringLiteral("A001"), QStringLiteral("李丽"), "120.5");
     addMember(QStringLiteral("A002"), QStringLiteral("王芳"), "30");
-    auto main = loggedIn(QStringLiteral("系统管理员"));
+    logIn(QStringLiteral("系统管理员"));
     Messages::Recorder rec;
     Fkh1 list;
     list.show();
@@ -443,8 +440,10 @@ TEST(MemberQuery, TelephoneAndAddressFilterOnlyWhenFilledAndMatchLiterally)
         const QString where = query.conditions().sql().text();
         const std::string trace = QString::fromUtf16(c.tel).toStdString() + "|"
                                   + QString::fromUtf16(c.addr).toStdString();
-        // Card number and name are always there; telephone and address only when filled.
-        EXPECT_TRUE(where.contains(QStringLiteral("where bm like")) && where.contains("and mc like"));
+        // Card number and name are searched for whenever typed (an empty one matches every
+        // row and adds nothing); telephone and address only when filled.
+        EXPECT_EQ(where.contains("bm like"), !QString::fromUtf16(c.card).isEmpty()) << trace;
+        EXPECT_FALSE(where.contains("mc like")) << trace;
         EXPECT_EQ(where.contains("lxdh"), !QString::fromUtf16(c.tel).trimmed().isEmpty()) << trace;
         EXPECT_EQ(where.contains("lxdz"), !QString::fromUtf16(c.addr).trimmed().isEmpty()) << trace;
         query.query();
@@ -463,6 +462,8 @@ TEST(MemberQuery, ConditionsComeInTheirFixedOrder)
     query.show();
     EXPECT_EQ(query.dateFrom()->date(), QDate(2024, 4, 10));
     EXPECT_EQ(query.dateTo()->date(), QDate(2024, 5, 10));
+    query.Edit1->setText(QStringLiteral("A"));  // an empty card or name adds no condition
+    query.Edit2->setText(QStringLiteral("B"));
     query.Edit3->setText(QStringLiteral("1"));
     query.Edit4->setText(QStringLiteral("2"));
     query.ComboBox1->setCurrentText(QStringLiteral("后天"));

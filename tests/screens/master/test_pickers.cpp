@@ -249,15 +249,16 @@ TEST(Pickers, EachKeystrokeNarrowsAndClearingListsEveryoneAgain)
 
 TEST(Pickers, BlankSearchFieldsAddTheirConditionOnlyWhereAlways)
 {
-    // Member and goods pickers test both fields always (an empty text still asks for a value);
-    // the employee and supplier pickers leave a blank second field out.
+    // An empty field adds no condition (it would match every row). Member, gift and goods
+    // pickers search for whatever is typed into either field, blanks too; the employee and
+    // supplier pickers leave a blank second field out.
     TestDb t;
     const std::pair<Kind, QStringList> cases[] = {
-        {Kind::Member, {"where bm like ? escape '\\'", "and mc like ? escape '\\'"}},
-        {Kind::Employee, {"where xm like ? escape '\\'"}},
-        {Kind::Supplier, {"where mc like ? escape '\\'"}},
-        {Kind::Gift, {"where txm like ? escape '\\'", "and ppgg like ? escape '\\'"}},
-        {Kind::Goods, {"where ppgg like ? escape '\\'", "and txm like ? escape '\\'"}},
+        {Kind::Member, {"where mc like ? escape '\\'"}},
+        {Kind::Employee, {}},
+        {Kind::Supplier, {}},
+        {Kind::Gift, {"where ppgg like ? escape '\\'"}},
+        {Kind::Goods, {"where txm like ? escape '\\'"}},
     };
     for (const auto &[kind, conditions] : cases) {
         auto picker = makePicker(kind, nullptr, {});

@@ -9,6 +9,7 @@
 #include "data/Messages.h"
 #include "screens/shell/Ulikai1.h"
 #include "screens/shell/Umain1.h"
+#include "data/Session.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -74,6 +75,13 @@ TEST(MainWindow, EachPermissionEnablesItsOwnItemsAndFlags)
         EXPECT_EQ(w.action(a)->isEnabled(), on.contains(a)) << a.toStdString();
     EXPECT_EQ(w.STkcsc->text(), QStringLiteral("归零"));
     EXPECT_EQ(w.STkcjg->text(), QStringLiteral("不显价格"));
+    // Screens learn the same from the session, without the main window.
+    EXPECT_EQ(session().operatorName(), QStringLiteral("店长"));
+    EXPECT_FALSE(session().isAdministrator());
+    EXPECT_TRUE(session().holds(QStringLiteral("采购管理")));
+    EXPECT_FALSE(session().holds(QStringLiteral("消费管理")));
+    EXPECT_TRUE(session().mayZeroStock());
+    EXPECT_FALSE(session().showsStockPrices());
 
     loginAs(u"系统管理员"_qs);
     Fmain1 admin;
@@ -82,6 +90,8 @@ TEST(MainWindow, EachPermissionEnablesItsOwnItemsAndFlags)
         EXPECT_TRUE(admin.action(a)->isEnabled()) << a.toStdString();
     EXPECT_EQ(admin.STkcjg->text(), QStringLiteral("显示价格"));
     EXPECT_TRUE(admin.isAdministrator());
+    EXPECT_TRUE(session().isAdministrator());
+    EXPECT_EQ(session().stockPriceFlag(), QStringLiteral("显示价格"));
 }
 
 TEST(MainWindow, InnerWindowsAreOnePerKindAndComeBackWhenChosenAgain)
