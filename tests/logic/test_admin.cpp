@@ -76,8 +76,9 @@ TEST(AdminClearing, AllGroupsKeepTheBuiltInRowsAndTheShop)
     EXPECT_EQ(db.scalar(Sql("select mczc || dy from danwei")).toString(), shop);
     EXPECT_EQ(db.scalar(Sql("select value from ykt_meta where name='password_check'")).toString(), password);
     for (const QString &table : tablesOf(everyGroup)) {
-        if (table != "yhsz" && table != "quanxian" && table != "kh" && table != "dj")
+        if (table != "yhsz" && table != "quanxian" && table != "kh" && table != "dj") {
             EXPECT_EQ(count(db, "select count(*) from " + table), 0) << table.toStdString();
+        }
     }
     // Ids go on from where they were: the order of entry stays the id order.
     db.exec(Sql("insert into kh (bm, mc) values ('8002', '李四')"));

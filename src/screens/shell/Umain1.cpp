@@ -1,6 +1,7 @@
 #include "screens/shell/Umain1.h"
 
 #include "screens/admin/Ubeifen1.h"
+#include "screens/admin/Utixing1.h"
 #include "screens/admin/Utjyh1.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
@@ -348,6 +349,7 @@ void Fmain1::applyOperator()
         if (permission == QStringLiteral("显示库存价格"))
             STkcjg->setText(held ? QStringLiteral("显示价格") : QStringLiteral("不显价格"));
     }
+    Ftixing1::checkAtLogin(this);
 }
 
 void Fmain1::registerInnerWindow(const QString &formName, Factory factory)
