@@ -56,6 +56,9 @@ const QHash<QString, QList<GridColumn>> &sets()
           col(u"单位", "dw", F::Text, 60), col(u"库存数量", "sl", F::Plain, 90, true),
           col(u"库存单价", "jg", F::Money2, 90), col(u"库存金额", "je", F::Money2, 100, true),
           col(u"所需积分", "jfjs", F::Plain, 90)}},
+        // Administration: operators.
+        {QStringLiteral("yhsz"),
+         {col(u"用户名称", "yhmc", F::Text, 160), col(u"用户密码", "yhmm", F::Text, 160)}},
         // Income and expense items, stock-change reasons.
         {QStringLiteral("szxm"),
          {col(u"类别", "lb", F::Text, 70), col(u"收支项目", "xm", F::Text, 170)}},

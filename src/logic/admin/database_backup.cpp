@@ -3,7 +3,9 @@
 #include "data/DataModule.h"
 #include "data/Paths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <cstdio>
 #include <fcntl.h>
@@ -46,6 +48,41 @@ bool backup(DataModule &dm, const QString &target)
         ::close(folder);
     }
     return true;
+}
+
+QStringList dailyBackups()
+{
+    static const QRegularExpression daily(QStringLiteral("^YKT\\d{8}\\.bak$"));
+    QStringList out;
+    const QStringList names =
+        QDir(Paths::backupDir()).entryList({QStringLiteral("YKT*.bak")}, QDir::Files, QDir::Name);
+    for (const QString &name : names)
+        if (daily.match(name).hasMatch())
+            out.append(name);
+    return out;
+}
+
+QDateTime lastBackupTime()
+{
+    const QFileInfoList files = QDir(Paths::backupDir())
+                                    .entryInfoList({QStringLiteral("*.bak")}, QDir::Files,
+                                                   QDir::Time);
+    return files.isEmpty() ? QDateTime() : files.first().lastModified();
+}
+
+Daily dailyBackup(DataModule &dm, const QDate &today, int keep)
+{
+    const QString target = defaultBackupFile(today);
+    if (QFileInfo::exists(target))
+        return Daily::AlreadyDone;
+    if (!QDir().mkpath(Paths::backupDir()) || !backup(dm, target))
+        return Daily::Failed;
+    // The names hold the date, so name order is date order; only the program's own daily
+    // names are thinned out, never a backup the user named.
+    QStringList files = dailyBackups();
+    while (files.size() > keep)
+        QFile::remove(Paths::backupDir() + QLatin1Char('/') + files.takeFirst());
+    return Daily::Written;
 }
 
 }  // namespace DatabaseBackup

@@ -5,6 +5,8 @@
 // existing backup of the same name is replaced only once the new copy is complete, checked and
 // on disk.
 #include <QDate>
+#include <QDateTime>
+#include <QStringList>
 #include <QString>
 
 class DataModule;
@@ -17,5 +19,16 @@ QString defaultBackupFile(const QDate &day);
 QString withBakExtension(const QString &fileName);
 // Writes the database to target (overwriting). False, with target as it was, on any failure.
 bool backup(DataModule &dm, const QString &target);
+
+// The daily backups: "YKT<yyyymmdd>.bak" in the backup folder, oldest first.
+QStringList dailyBackups();
+// When the newest backup file in the backup folder was written (invalid when there is none).
+QDateTime lastBackupTime();
+
+enum class Daily { Written, AlreadyDone, Failed };
+// On the first start of a day: writes that day's backup (making the backup folder when it is
+// missing), checked like every backup, then keeps only the newest `keep` daily backups.
+// Nothing is written when today's backup exists already.
+Daily dailyBackup(DataModule &dm, const QDate &today, int keep = 30);
 
 }  // namespace DatabaseBackup

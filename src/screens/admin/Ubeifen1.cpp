@@ -50,6 +50,14 @@ Fbeifen1::Fbeifen1(QWidget *parent) : QDialog(parent)
     BitBtn2->setAccessibleName(QStringLiteral("取消"));
     BitBtn2->setAutoDefault(false);
 
+    const QDateTime last = DatabaseBackup::lastBackupTime();
+    STlast = new QLabel(last.isValid()
+                            ? QStringLiteral("最近一次备份：")
+                                  + last.toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss"))
+                            : QStringLiteral("最近一次备份：无"),
+                        this);
+    STlast->setObjectName(QStringLiteral("STlast"));
+
     auto *file = new QHBoxLayout;
     file->addWidget(Edit1, 1);
     file->addWidget(SpeedButton1);
@@ -60,6 +68,7 @@ Fbeifen1::Fbeifen1(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addLayout(file);
+    layout->addWidget(STlast);
     layout->addSpacing(8);
     layout->addLayout(buttons);
     layout->setContentsMargins(18, 14, 18, 12);

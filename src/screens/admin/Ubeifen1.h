@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -13,6 +14,7 @@ public:
     explicit Fbeifen1(QWidget *parent = nullptr);
 
     QLineEdit *Edit1;
+    QLabel *STlast;  // when the newest backup was written
     QToolButton *SpeedButton1;  // browse
     QPushButton *BitBtn1;       // 备份
     QPushButton *BitBtn2;       // 取消

@@ -1,5 +1,11 @@
 #include "screens/shell/Screens.h"
 
+#include "screens/admin/Udanwei1.h"
+#include "screens/admin/Uhuifu1.h"
+#include "screens/admin/Uqingkong1.h"
+#include "screens/admin/Utixing1.h"
+#include "screens/admin/Uyasuo1.h"
+#include "screens/admin/Uyhsz1.h"
 #include "screens/consumption/Uxsfx1.h"
 #include "screens/consumption/Uxsgl1.h"
 #include "screens/consumption/Utjxsd1.h"
@@ -36,6 +42,13 @@ void registerAll()
     Fmain1::registerInnerWindow("Ftjxsd1", [](Fmain1 *) { return new Ftjxsd1; });
     Fmain1::registerInnerWindow("Fxsgl1", [](Fmain1 *) { return new Fxsgl1; });
     Fmain1::registerInnerWindow("Fxsfx1", [](Fmain1 *) { return new Fxsfx1; });
+    // Administration.
+    Fmain1::registerDialog("Fdanwei1", [](Fmain1 *m) { Fdanwei1 d(m); d.exec(); });
+    Fmain1::registerDialog("Fyhsz1", [](Fmain1 *m) { Fyhsz1 d(m); d.exec(); });
+    Fmain1::registerDialog("Fqingkong1", [](Fmain1 *m) { Fqingkong1 d(m); d.exec(); });
+    Fmain1::registerDialog("Fhuifu1", [](Fmain1 *m) { Fhuifu1 d(m); d.exec(); });
+    Fmain1::registerDialog("Fyasuo1", [](Fmain1 *m) { Fyasuo1 d(m); d.exec(); });
+    Fmain1::registerInnerWindow("Ftixing1", [](Fmain1 *) { return new Ftixing1; });
 }
 
 bool showInner(QWidget *w)

@@ -9,6 +9,8 @@
 #include "screens/shell/Udl1.h"
 #include "screens/shell/Umain1.h"
 #include "screens/shell/Uqd1.h"
+#include "data/Clock.h"
+#include "logic/admin/database_backup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,6 +190,9 @@ int run(QApplication &app)
     // Without a window manager "maximised" means nothing: fill the screen ourselves.
     if (QScreen *screen = QGuiApplication::primaryScreen())
         main->setGeometry(screen->availableGeometry());
+    // The first start of a day keeps a backup of the day before any work is done.
+    if (DatabaseBackup::dailyBackup(*dm, Clock::today()) == DatabaseBackup::Daily::Failed)
+        Messages::warning(QStringLiteral("今日自动备份失败，请用“备份数据库”手动备份数据！"));
     main->showMaximized();
     const int code = app.exec();
     main.reset();

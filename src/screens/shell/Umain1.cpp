@@ -1,6 +1,7 @@
 #include "screens/shell/Umain1.h"
 
 #include "screens/admin/Ubeifen1.h"
+#include "screens/admin/Utixing1.h"
 #include "screens/admin/Utjyh1.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
@@ -342,6 +343,7 @@ void Fmain1::applyOperator()
     }
     STkcsc->setText(session().zeroStockFlag());
     STkcjg->setText(session().stockPriceFlag());
+    Ftixing1::checkAtLogin(this);
 }
 
 void Fmain1::registerInnerWindow(const QString &formName, Factory factory)

@@ -1,0 +1,22 @@
+#pragma once
+// Ftixing1, "5天内会员生日提醒": the members whose birthday falls on one of the next five days.
+#include "widgets/ListScreen.h"
+
+#include <QDate>
+
+class Fmain1;
+
+class Ftixing1 : public ListScreen {
+    Q_OBJECT
+public:
+    explicit Ftixing1(QWidget *parent = nullptr);
+
+    // The day buttons, today first: 今天生日, 明天生日, 后天生日, 第四天生日, 第五天生日.
+    QList<QToolButton *> dayButtons;
+    // Lists the members born on today + offset and names the day in the legend.
+    void showDay(int offset);
+
+    // After login: opens the reminder in the main window when any member has a birthday within
+    // today and the next four days.
+    static void checkAtLogin(Fmain1 *main);
+};
