@@ -1,5 +1,7 @@
 #include "screens/shell/Screens.h"
 
+#include "screens/accounts/Uczfx1.h"
+#include "screens/accounts/Uduihuan1.h"
 #include "screens/consumption/Uxsfx1.h"
 #include "screens/consumption/Uxsgl1.h"
 #include "screens/consumption/Utjxsd1.h"
@@ -36,6 +38,9 @@ void registerAll()
     Fmain1::registerInnerWindow("Ftjxsd1", [](Fmain1 *) { return new Ftjxsd1; });
     Fmain1::registerInnerWindow("Fxsgl1", [](Fmain1 *) { return new Fxsgl1; });
     Fmain1::registerInnerWindow("Fxsfx1", [](Fmain1 *) { return new Fxsfx1; });
+    // Member accounts.
+    Fmain1::registerInnerWindow("Fczfx1", [](Fmain1 *) { return new Fczfx1; });
+    Fmain1::registerInnerWindow("Fduihuan1", [](Fmain1 *) { return new Fduihuan1; });
 }
 
 bool showInner(QWidget *w)
