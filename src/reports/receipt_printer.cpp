@@ -7,6 +7,9 @@
 #include "reports/Udyxsd1.h"
 #include "reports/Udyxsd2.h"
 #include "reports/Udyxsd3.h"
+#include "reports/Udycz1.h"
+#include "reports/Udycz3.h"
+#include "logic/accounts/top_up_receipt.h"
 
 #include <QGuiApplication>
 #include <QPrinter>
@@ -91,6 +94,31 @@ ReceiptResult printReceipt(const ReceiptData &data, ReceiptMode mode, QWidget *p
         return send(Fdyxsd1(data));
     }
     case ReceiptMode::Preview: previewReceiptDocument(data, parent); return ReceiptResult::success();
+    }
+    return ReceiptResult::success();
+}
+
+ReceiptResult printTopUpReceipt(const TopUpReceipt &data, const QString &mode)
+{
+    switch (receiptModeOf(mode)) {
+    case ReceiptMode::ParallelStrip: {
+        WaitCursor wait;
+        return ReceiptStrip::printTopUp(data);
+    }
+    case ReceiptMode::UsbStrip1: {
+        WaitCursor wait;
+        return send(Fdycz2(data));
+    }
+    case ReceiptMode::UsbStrip2: {
+        WaitCursor wait;
+        return send(Fdycz3(data));
+    }
+    case ReceiptMode::Document: {
+        WaitCursor wait;
+        return send(Fdycz1(data));
+    }
+    case ReceiptMode::None:
+    case ReceiptMode::Preview: return ReceiptResult::success();
     }
     return ReceiptResult::success();
 }

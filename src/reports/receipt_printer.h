@@ -11,6 +11,8 @@
 // print setting but checkout's own button: it shows the document in the preview window.
 #include "logic/receipts/receipt_data.h"
 
+struct TopUpReceipt;
+
 #include <QString>
 #include <functional>
 
@@ -27,6 +29,10 @@ ReceiptMode receiptModeOf(const QString &dy);
 // window is closed.
 ReceiptResult printReceipt(const ReceiptData &data, const QString &mode, QWidget *parent = nullptr);
 ReceiptResult printReceipt(const ReceiptData &data, ReceiptMode mode, QWidget *parent = nullptr);
+
+// The top-up receipt in the same modes: the text strip, Fdycz2, Fdycz3 or the document Fdycz1,
+// straight to the printer; "预览大单" and anything else print nothing.
+ReceiptResult printTopUpReceipt(const TopUpReceipt &data, const QString &mode);
 
 // Shows a failed result's message: caption "警告" with the warning icon, or "错误" with the error
 // icon for the port's own error. Nothing for a success.

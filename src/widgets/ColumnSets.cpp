@@ -86,6 +86,20 @@ const QHash<QString, QList<GridColumn>> &sets()
           col(u"会员姓名", "hymc", F::Text, 76), col(u"业务员", "jsr", F::Text, 66),
           col(u"备注", "bz", F::Text, 120), col(u"单号", "dh", F::Text, 120),
           col(u"类别", "lb", F::Text, 80)}},
+        // ---- member accounts: top-ups and points redemption ----
+        {QStringLiteral("czfx"),
+         {col(u"审核", "shbj", F::Text, 60), col(u"日期", "rq", F::Text, 84),
+          col(u"会员卡号", "hybm", F::Text, 90), col(u"会员姓名", "hymc", F::Text, 90),
+          col(u"充款金额", "je", F::Money2, 90, true), col(u"经办人", "jsr", F::Text, 80),
+          col(u"备注", "bz", F::Text, 200)}},
+        {QStringLiteral("duihuan"),
+         {col(u"审核", "shbj", F::Text, 60), col(u"日期", "rq", F::Text, 84),
+          col(u"编码", "txm", F::Text, 90), col(u"赠品名称", "ppgg", F::Text, 130),
+          col(u"单位", "dw", F::Text, 50), col(u"数量", "sl", F::Plain, 64, true),
+          col(u"扣分基数", "jfjs", F::Plain, 70), col(u"本次扣分", "bcjf", F::Plain, 70, true),
+          col(u"会员卡号", "hybm", F::Text, 80), col(u"会员姓名", "hymc", F::Text, 80),
+          col(u"经办人", "jsr", F::Text, 70), col(u"备注", "bz", F::Text, 150)}},
+        // ---- end of member accounts ----
     };
     return table;
 }
@@ -135,6 +149,15 @@ ColumnSets::Colouring ColumnSets::colouringOf(const QString &table)
     if (table == QLatin1String("xsfx"))
         return {K::RedText, QStringLiteral("数量＜0：退货"),
                 GridModel::numberBelow(QStringLiteral("sl"))};
+    // ---- member accounts: withdrawals in red (the list adds the green of un-audited rows);
+    // un-audited redemptions on light green ----
+    if (table == QLatin1String("czfx"))
+        return {K::RedText, QStringLiteral("充款＜0：会员提款"),
+                GridModel::numberBelow(QStringLiteral("je"))};
+    if (table == QLatin1String("duihuan"))
+        return {K::GreenBackground, QStringLiteral("未审核数据"),
+                GridModel::textIs(QStringLiteral("shbj"), unaudited)};
+    // ---- end of member accounts ----
     // Ticket lines have no legend: returns stand out in red.
     if (table == QLatin1String("xsglc"))
         return {K::None, {}, GridModel::numberBelow(QStringLiteral("sl"))};

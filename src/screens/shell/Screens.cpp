@@ -6,6 +6,8 @@
 #include "screens/admin/Utixing1.h"
 #include "screens/admin/Uyasuo1.h"
 #include "screens/admin/Uyhsz1.h"
+#include "screens/accounts/Uczfx1.h"
+#include "screens/accounts/Uduihuan1.h"
 #include "screens/consumption/Uxsfx1.h"
 #include "screens/consumption/Uxsgl1.h"
 #include "screens/consumption/Utjxsd1.h"
@@ -49,6 +51,9 @@ void registerAll()
     Fmain1::registerDialog("Fhuifu1", [](Fmain1 *m) { Fhuifu1 d(m); d.exec(); });
     Fmain1::registerDialog("Fyasuo1", [](Fmain1 *m) { Fyasuo1 d(m); d.exec(); });
     Fmain1::registerInnerWindow("Ftixing1", [](Fmain1 *) { return new Ftixing1; });
+    // Member accounts.
+    Fmain1::registerInnerWindow("Fczfx1", [](Fmain1 *) { return new Fczfx1; });
+    Fmain1::registerInnerWindow("Fduihuan1", [](Fmain1 *) { return new Fduihuan1; });
 }
 
 bool showInner(QWidget *w)
