@@ -11,6 +11,12 @@
 #include "screens/master/Uzp1.h"
 #include "screens/master/Usp1.h"
 #include "screens/shell/Umain1.h"
+// --- Debts ---
+#include "screens/debts/Ufkfx1.h"
+#include "screens/debts/Uskfx1.h"
+#include "screens/debts/Uyffx1.h"
+#include "screens/debts/Uysfx1.h"
+// --- end of debts ---
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,6 +42,12 @@ void registerAll()
     Fmain1::registerInnerWindow("Ftjxsd1", [](Fmain1 *) { return new Ftjxsd1; });
     Fmain1::registerInnerWindow("Fxsgl1", [](Fmain1 *) { return new Fxsgl1; });
     Fmain1::registerInnerWindow("Fxsfx1", [](Fmain1 *) { return new Fxsfx1; });
+    // --- Debts ---
+    Fmain1::registerInnerWindow("Fyffx1", [](Fmain1 *) { return new Fyffx1; });
+    Fmain1::registerInnerWindow("Fysfx1", [](Fmain1 *) { return new Fysfx1; });
+    Fmain1::registerInnerWindow("Ffkfx1", [](Fmain1 *) { return new Ffkfx1; });
+    Fmain1::registerInnerWindow("Fskfx1", [](Fmain1 *) { return new Fskfx1; });
+    // --- end of debts ---
 }
 
 bool showInner(QWidget *w)
