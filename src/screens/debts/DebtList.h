@@ -2,6 +2,7 @@
 // The debt list of either side: "顾客欠款（销售应收）" (Fysfx1) or "本店欠款（采购应付）" (Fyffx1).
 // It opens on every debt of its table with the sum of what is outstanding; "新增" first makes
 // the day's next number, which leaves the list on the debts created today.
+#include "widgets/EditDialog.h"
 #include "widgets/ListScreen.h"
 #include "logic/debts/ledger.h"
 

@@ -3,6 +3,7 @@
 // (Ffkfx1). It opens on today's repayments; reversed ("未审核") rows stand on light green,
 // refunds in red. "反审" gives a repayment back to its debt; only a reversed repayment may be
 // modified, and saving it applies it again.
+#include "widgets/EditDialog.h"
 #include "widgets/ListScreen.h"
 #include "logic/debts/ledger.h"
 
