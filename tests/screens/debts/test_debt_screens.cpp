@@ -183,6 +183,16 @@ TEST(PayableList, ADayFullOfNumbersOpensNoDialogAndModifyKeepsTheNumber)
         [&] { list.run(Command::Modify); });
     EXPECT_EQ(debtLeft("yffx", "YF202403059999"), QStringLiteral("-50"));
     EXPECT_EQ(list.totalText("qk"), QStringLiteral("-50"));
+
+    // Deleting a debt leaves the payments made against it.
+    DM1().ADOC1.exec(Sql("insert into fkfx (shbj, rq, ghs, dh, je, jsr) values "
+                         "('已审核', '2024-03-05', '华美日化', 'YF202403059999', 100000, '王敏')"));
+    rec.answer(Messages::Answer::Ok);
+    list.run(Command::Delete);
+    EXPECT_EQ(rec.last(), QStringLiteral("确定要删除么？"));
+    EXPECT_EQ(rowsIn("yffx"), 0);
+    EXPECT_EQ(rowsIn("fkfx"), 1);
+    EXPECT_EQ(list.totalText("qk"), QStringLiteral("0"));
 }
 
 TEST(ReceiptScreens, RepayInPartsReverseAndChange)
