@@ -117,6 +117,7 @@ TEST(ReceivableDialog, LooksUpTheMemberChecksInOrderAndNumbersInSeries)
             EXPECT_EQ(rowsIn("ysfx"), 1);
 
             // The name follows the card number; a refund owed to the member is negative.
+            d.Edit3->setText(QStringLiteral("王敏"));
             d.Edit1->setText(QStringLiteral("8002"));
             EXPECT_EQ(d.Edit2->text(), QStringLiteral("赵敏"));
             d.Edit4->setText(QStringLiteral("-15.555"));
@@ -218,7 +219,7 @@ TEST(ReceiptScreens, RepayInPartsReverseAndChange)
                 chooseBill(d, QStringLiteral("XS202403050003"));
                 EXPECT_EQ(d.Edit1->text(), QStringLiteral("8001"));
                 EXPECT_EQ(d.Edit2->text(), QStringLiteral("李娟"));
-                EXPECT_EQ(d.Edit6->text(), QStringLiteral(paid[0] == '5' ? "80" : "30"));
+                EXPECT_EQ(d.Edit6->text(), QString::fromLatin1(paid[0] == '5' ? "80" : "30"));
                 EXPECT_EQ(d.focusWidget(), d.Edit4);
                 rec.clear();
                 d.save();
