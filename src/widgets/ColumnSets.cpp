@@ -100,6 +100,27 @@ const QHash<QString, QList<GridColumn>> &sets()
           col(u"会员卡号", "hybm", F::Text, 80), col(u"会员姓名", "hymc", F::Text, 80),
           col(u"经办人", "jsr", F::Text, 70), col(u"备注", "bz", F::Text, 150)}},
         // ---- end of member accounts ----
+        // --- Debts: receivables, payables and their repayments. ---
+        {QStringLiteral("ysfx"),
+         {col(u"日期", "rq", F::Text, 84), col(u"单号", "dh", F::Text, 120),
+          col(u"会员卡号", "hybm", F::Text, 80), col(u"会员姓名", "hymc", F::Text, 80),
+          col(u"应收金额", "qk", F::Money2, 90, true), col(u"经办人", "jsr", F::Text, 70),
+          col(u"备注", "bz", F::Text, 180)}},
+        {QStringLiteral("yffx"),
+         {col(u"日期", "rq", F::Text, 84), col(u"单号", "dh", F::Text, 120),
+          col(u"厂商", "ghs", F::Text, 160), col(u"应付金额", "qk", F::Money2, 90, true),
+          col(u"经办人", "jsr", F::Text, 70), col(u"备注", "bz", F::Text, 180)}},
+        {QStringLiteral("skfx"),
+         {col(u"审核", "shbj", F::Text, 60), col(u"日期", "rq", F::Text, 84),
+          col(u"欠款单号", "dh", F::Text, 120), col(u"会员卡号", "hybm", F::Text, 80),
+          col(u"会员姓名", "hymc", F::Text, 80), col(u"收款金额", "je", F::Money2, 90, true),
+          col(u"经办人", "jsr", F::Text, 70), col(u"备注", "bz", F::Text, 160)}},
+        {QStringLiteral("fkfx"),
+         {col(u"审核", "shbj", F::Text, 60), col(u"日期", "rq", F::Text, 84),
+          col(u"欠款单号", "dh", F::Text, 120), col(u"厂商", "ghs", F::Text, 160),
+          col(u"付款金额", "je", F::Money2, 90, true), col(u"经办人", "jsr", F::Text, 70),
+          col(u"备注", "bz", F::Text, 160)}},
+        // --- end of debts ---
     };
     return table;
 }
@@ -158,6 +179,20 @@ ColumnSets::Colouring ColumnSets::colouringOf(const QString &table)
         return {K::GreenBackground, QStringLiteral("未审核数据"),
                 GridModel::textIs(QStringLiteral("shbj"), unaudited)};
     // ---- end of member accounts ----
+    // --- Debts: negative amounts in red (unaudited repayments add their green in the list). ---
+    if (table == QLatin1String("ysfx"))
+        return {K::RedText, QStringLiteral("应收＜0：销售应退（本店欠顾客的款）"),
+                GridModel::numberBelow(QStringLiteral("qk"))};
+    if (table == QLatin1String("yffx"))
+        return {K::RedText, QStringLiteral("应付＜0：采购应退（厂商欠本店的款）"),
+                GridModel::numberBelow(QStringLiteral("qk"))};
+    if (table == QLatin1String("skfx"))
+        return {K::RedText, QStringLiteral("收款＜0：销售退款（本店退款）"),
+                GridModel::numberBelow(QStringLiteral("je"))};
+    if (table == QLatin1String("fkfx"))
+        return {K::RedText, QStringLiteral("付款＜0：采购退款（厂商退款）"),
+                GridModel::numberBelow(QStringLiteral("je"))};
+    // --- end of debts ---
     // Ticket lines have no legend: returns stand out in red.
     if (table == QLatin1String("xsglc"))
         return {K::None, {}, GridModel::numberBelow(QStringLiteral("sl"))};

@@ -118,6 +118,11 @@ EditDialog::Field &EditDialog::field(Kind kind, const QString &caption, const QS
     case Kind::Quantity:
         f->widget_ = addNumber(caption, objectName, NumberText::Rule{NumberText::Minus::None, 2});
         break;
+    case Kind::SignedMoney:
+        f->widget_ = addNumber(caption, objectName,
+                               NumberText::Rule{NumberText::Minus::Leading, 2},
+                               QStringLiteral("0.00"));
+        break;
     case Kind::Rate:
         f->widget_ = addNumber(caption, objectName, NumberText::Rule{NumberText::Minus::None, -1});
         break;

@@ -50,6 +50,8 @@ protected:
         Text,      // free text, written trimmed
         Digits,    // ASCII digits only (postal codes, ID numbers)
         Money,     // a number with two decimals, no sign
+        SignedMoney,  // a number with two decimals and one leading "-" (debts, repayments);
+                      // emptied it reads "0.00"
         Quantity,  // a number with two decimals, no sign
         Rate,      // a number kept as typed (a discount factor: 0.85)
         Date,      // a date picker, written 'yyyy-mm-dd'

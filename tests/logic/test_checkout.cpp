@@ -176,7 +176,7 @@ TEST_F(Shop, PaymentsMoveBalanceTotalAndDebt)
         // A refund of 50 to a card holding 20.
         {"8003", {"G05"}, "G05", "-50", "-50", "0", "50", "-50", "0", "0", u""},
         // A refund paid out short, answered "否": the shop owes the customer the rest.
-        {"8003", {"G05"}, "G05", "-50", "-30", "0", "30", "-50", "0", "-20", u"销售应退"},
+        {"8003", {"G05"}, "G05", "-50", "-30", "0", "30", "-50", "0", "-20", u"销售欠款"},
         // Lines that cancel out: nothing to pay.
         {"8001", {"G01", "G01"}, "G01", "0", "0", "0", "0", "0", "0", "0", u""},
     };

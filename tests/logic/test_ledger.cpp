@@ -85,7 +85,8 @@ TEST(LedgerNumbers, ContinueTheHighestCounterOfTheDay)
         {Book::Receivables, {"YS202403050099"}, {}, "YS202403050100"},
         {Book::Payables, {"YF202403050999", "YF202403050003"}, {}, "YF202403051000"},
         {Book::Receivables, {"YS202403059998"}, {}, "YS202403059999"},
-        // Other days, other prefixes (checkout's XS debts) and stray texts do not count.
+        // Without today's creation date, numbers of other days, other prefixes and stray texts
+        // do not count.
         {Book::Receivables,
          {"YS202403040042", "XS202403050007", "YS20240305abcd", "YS2024030500011"},
          {},
@@ -111,6 +112,51 @@ TEST(LedgerNumbers, ContinueTheHighestCounterOfTheDay)
         const DayNumber n = Ledger::nextNumber(c.book);
         EXPECT_TRUE(n.ok()) << c.next;
         EXPECT_EQ(n.dh, QString::fromLatin1(c.next));
+    }
+}
+
+TEST(LedgerNumbers, TheDebtsCreatedTodayCountWhateverTheirPrefix)
+{
+    const struct {
+        Book book;
+        std::vector<std::pair<const char *, const char *>> debts;  // kdrq, dh
+        const char *next;  // nullptr: refused
+    } cases[] = {
+        // Checkout's receivable of today: the next hand-entered number follows it.
+        {Book::Receivables, {{"2024-03-05", "XS202403050007"}}, "YS202403050008"},
+        // A "YS" number of the day sorts after every "XS" one and decides.
+        {Book::Receivables,
+         {{"2024-03-05", "XS202403050007"}, {"2024-03-05", "YS202403050003"}},
+         "YS202403050004"},
+        // ...unless a higher number of today lives on elsewhere (a re-created debt).
+        {Book::Receivables, {{"2024-03-05", "XS202403050007"}, {"", "YS202403050009"}},
+         "YS202403050010"},
+        // Yesterday's checkout does not count today.
+        {Book::Receivables, {{"2024-03-04", "XS202403040012"}}, "YS202403050001"},
+        // A back-dated creation date of a ticket written today counts by its creation date.
+        {Book::Receivables, {{"2024-03-05", "XS202403040031"}}, "YS202403050032"},
+        {Book::Payables, {{"2024-03-05", "YF202403050003"}, {"2024-03-05", "YF202403050001"}},
+         "YF202403050004"},
+        // The day's last number has no counter: no number is made.
+        {Book::Receivables, {{"2024-03-05", "YS20240305abcd"}}, nullptr},
+        {Book::Receivables, {{"2024-03-05", "XS202403059999"}}, nullptr},
+    };
+    for (const auto &c : cases) {
+        TestDb t;
+        fixDay(2024, 3, 5);
+        const QString table = c.book == Book::Payables ? "yffx" : "ysfx";
+        for (const auto &[kdrq, dh] : c.debts)
+            t.db().exec(Sql("insert into " + table + " (kdrq, dh, qk) values (?, ?, ?)",
+                            {kdrq, dh, Decimal::fromInt(5)}));
+        const DayNumber n = Ledger::nextNumber(c.book);
+        if (c.next) {
+            EXPECT_TRUE(n.ok()) << c.next << n.refusal.toStdString();
+            EXPECT_EQ(n.dh, QString::fromLatin1(c.next));
+        } else {
+            EXPECT_FALSE(n.ok()) << n.dh.toStdString();
+            EXPECT_TRUE(n.dh.isEmpty());
+            EXPECT_FALSE(n.refusal.isEmpty());
+        }
     }
 }
 

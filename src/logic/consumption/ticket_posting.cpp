@@ -281,7 +281,7 @@ Posted checkout(Db &db, const Ticket &t, const Payment &p)
             debt.hymc = t.hymc;
             debt.qk = receivable;
             debt.jsr = t.jsr;
-            debt.bz = receivable.isNegative() ? ShopDebtNote : CustomerDebtNote;
+            debt.bz = CustomerDebtNote;  // whatever the sign: the amount says who owes whom
             if (const PostResult r = Ledger::addDebt(db, Ledger::Book::Receivables, debt); !r.ok())
                 return r;
         }

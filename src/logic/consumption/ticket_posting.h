@@ -39,10 +39,9 @@ using TicketPricing::TicketMode;
 // Audit states of a ticket header (xsglz.shbj): settled is applied, held is not.
 inline const QString &Settled = AuditState::Applied;
 inline const QString &Held = AuditState::Unapplied;
-// Notes of the receivable checkout writes for a shortfall: the customer owes the shop (qk > 0),
-// or a refund paid out short, which the shop owes the customer (qk < 0).
+// The note of the receivable checkout writes for a shortfall, a debt of the customer (qk > 0) or
+// a refund paid out short, which the shop owes the customer (qk < 0).
 inline const QString CustomerDebtNote = QStringLiteral("销售欠款");
-inline const QString ShopDebtNote = QStringLiteral("销售应退");
 
 // The ticket as the ticket screen holds it when it is held or settled.
 struct Ticket {

@@ -3,6 +3,8 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 
+#include <algorithm>
+
 namespace Ledger {
 namespace {
 
@@ -94,7 +96,31 @@ QString prefix(Book book)
 
 DayNumber nextNumber(Db &db, Book book)
 {
-    return DayNumbering::next(db, prefix(book), numberPlaces(book));
+    // The debts created today decide the counter whatever their prefix: a receivable written by
+    // checkout today ("XS" + today + counter) counts as one of the day's numbers. The last of them
+    // in number order gives it, so a "YS" number of the day, sorting after every "XS" one, decides
+    // whenever there is one.
+    const QVariant last = db.scalar(Sql(QStringLiteral("select dh from ") + debtTable(book))
+                                        .add(QStringLiteral("where kdrq = ?"), {Clock::todayText()})
+                                        .add(QStringLiteral("order by dh desc limit 1")));
+    int used = 0;
+    if (last.isValid()) {
+        const QString dh = last.toString();
+        const QString counter = dh.mid(10, 4);
+        const bool digits = counter.size() == 4
+                            && std::all_of(counter.cbegin(), counter.cend(), [](QChar c) {
+                                   return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                               });
+        // A number written by other means that has no counter where ours have one: no number
+        // can follow it, and none is guessed.
+        if (!digits)
+            return {QString(), QStringLiteral("单号“%1”的第11至14位不是整数，无法生成新单号！").arg(dh)};
+        used = counter.toInt();
+    }
+    // A number of today that lives on without a creation date of today (in the repayments of a
+    // paid-off debt, on a debt re-created by a reversal) is not issued again either.
+    const QString day = DayNumbering::dayPrefix(prefix(book), Clock::today());
+    return DayNumbering::after(day, std::max(used, DayNumbering::highestUsed(db, day, numberPlaces(book))));
 }
 
 DayNumber nextNumber(Book book) { return nextNumber(DM1().ADOC1, book); }

@@ -61,9 +61,12 @@ struct Repayment {
     QString bz;
 };
 
-// The day number (prefix + today + counter) one above the highest of today's numbers already
-// in use, in the debt table or in its repayments (a paid-off debt is deleted, but its number
-// lives on in its repayments and must not be issued again); refused past 9999.
+// The day number (prefix + today + counter): one above the counter of the last number (in
+// number order) of the debts created today, whatever their prefix, so that checkout's "XS"
+// receivables of the day count on receivables; and above every number of today of this prefix
+// still in use in the debt table or its repayments (a paid-off debt is deleted, but its number
+// lives on in its repayments and must not be issued again). Refused past 9999, and when the
+// day's last number has no four digits where the counter stands.
 DayNumber nextNumber(Db &db, Book book);
 DayNumber nextNumber(Book book);
 // The number for the next entry after one just saved.

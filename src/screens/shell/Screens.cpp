@@ -19,6 +19,12 @@
 #include "screens/master/Uzp1.h"
 #include "screens/master/Usp1.h"
 #include "screens/shell/Umain1.h"
+// --- Debts ---
+#include "screens/debts/Ufkfx1.h"
+#include "screens/debts/Uskfx1.h"
+#include "screens/debts/Uyffx1.h"
+#include "screens/debts/Uysfx1.h"
+// --- end of debts ---
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -54,6 +60,12 @@ void registerAll()
     // Member accounts.
     Fmain1::registerInnerWindow("Fczfx1", [](Fmain1 *) { return new Fczfx1; });
     Fmain1::registerInnerWindow("Fduihuan1", [](Fmain1 *) { return new Fduihuan1; });
+    // --- Debts ---
+    Fmain1::registerInnerWindow("Fyffx1", [](Fmain1 *) { return new Fyffx1; });
+    Fmain1::registerInnerWindow("Fysfx1", [](Fmain1 *) { return new Fysfx1; });
+    Fmain1::registerInnerWindow("Ffkfx1", [](Fmain1 *) { return new Ffkfx1; });
+    Fmain1::registerInnerWindow("Fskfx1", [](Fmain1 *) { return new Fskfx1; });
+    // --- end of debts ---
 }
 
 bool showInner(QWidget *w)
