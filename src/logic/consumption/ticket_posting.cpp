@@ -3,6 +3,7 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "logic/debts/ledger.h"
+#include "logic/stock/stock_ledger.h"
 
 namespace TicketPosting {
 namespace {
@@ -112,34 +113,11 @@ void settleLineStates(Db &db, const Ticket &t)
                     {t.dh, TicketPricing::Removed}));
 }
 
-// Moves the stock of one item by delta (negative: out). The item is the first sp row with the
-// line's code, name and unit; the stock value follows the new quantity at the unchanged unit
-// cost. An item no longer there is written again with the line's cost and the delta as stock.
+// Moves the stock of one item by delta (negative: out) at its unchanged cost. An item no longer
+// there is written again with the line's cost and the delta as stock.
 void moveStock(Db &db, const Line &l, Decimal delta, const QString &newLb, const QString &newZtbj)
 {
-    std::optional<qint64> id;
-    Decimal kcsl;
-    Decimal kcjg;
-    {
-        Statement st(db, Sql(QStringLiteral("select id, kcsl, kcjg from sp"))
-                             .add(QStringLiteral("where txm = ? and ppgg = ? and dw = ?"),
-                                  {l.txm, l.ppgg, l.dw})
-                             .add(QStringLiteral("order by id limit 1")));
-        if (st.next()) {
-            id = st.integer(0);
-            kcsl = Decimal::fromRaw(st.integer(1)) + delta;
-            kcjg = Decimal::fromRaw(st.integer(2));
-        }
-    }
-    if (id) {
-        db.exec(Sql(QStringLiteral("update sp set kcsl = kcsl + ?, kcje = ? where id = ?"),
-                    {delta, (kcjg * kcsl).round2(), *id}));
-        return;
-    }
-    db.exec(Sql(QStringLiteral("insert into sp (lb, txm, ppgg, dw, kcjg, kcsl, kcje, ztbj)"))
-                .add(QStringLiteral("values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {newLb, l.txm, l.ppgg, l.dw, l.cbjg, delta, (l.cbjg * delta).round2(),
-                      newZtbj}));
+    StockLedger::move(db, {l.txm, l.ppgg, l.dw}, delta, l.cbjg, {newLb, newZtbj});
 }
 
 void writeDetail(Db &db, const Ticket &t, const Line &l)
