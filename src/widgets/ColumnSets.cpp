@@ -121,6 +121,24 @@ const QHash<QString, QList<GridColumn>> &sets()
           col(u"付款金额", "je", F::Money2, 90, true), col(u"经办人", "jsr", F::Text, 70),
           col(u"备注", "bz", F::Text, 160)}},
         // --- end of debts ---
+        // ---- Purchasing and stock ----
+        // Purchase lines.
+        {QStringLiteral("cgfx"),
+         {col(u"审核", "shbj", F::Text, 60), col(u"日期", "rq", F::Text, 84),
+          col(u"编码", "txm", F::Text, 100), col(u"商品名称", "ppgg", F::Text, 150),
+          col(u"单位", "dw", F::Text, 44), col(u"数量", "sl", F::Plain, 66, true),
+          col(u"单价", "jg", F::Money2, 70), col(u"金额", "je", F::Money2, 80, true),
+          col(u"厂商", "ghs", F::Text, 120), col(u"经办人", "jsr", F::Text, 66),
+          col(u"备注", "bz", F::Text, 120), col(u"类别", "lb", F::Text, 80)}},
+        // Stock changes.
+        {QStringLiteral("rkfx"),
+         {col(u"审核", "shbj", F::Text, 60), col(u"日期", "rq", F::Text, 84),
+          col(u"编码", "txm", F::Text, 100), col(u"商品名称", "ppgg", F::Text, 150),
+          col(u"单位", "dw", F::Text, 44), col(u"数量", "sl", F::Plain, 66, true),
+          col(u"单价", "jg", F::Money2, 70), col(u"金额", "je", F::Money2, 80, true),
+          col(u"类型", "lx", F::Text, 90), col(u"经办人", "jsr", F::Text, 66),
+          col(u"备注", "bz", F::Text, 120), col(u"类别", "lb", F::Text, 80)}},
+        // ---- end of purchasing and stock ----
     };
     return table;
 }
@@ -193,6 +211,14 @@ ColumnSets::Colouring ColumnSets::colouringOf(const QString &table)
         return {K::RedText, QStringLiteral("付款＜0：采购退款（厂商退款）"),
                 GridModel::numberBelow(QStringLiteral("je"))};
     // --- end of debts ---
+    // ---- Purchasing and stock: returns in red (lines taken back on light green, set by the
+    // list); stock changes are not coloured by quantity.
+    if (table == QLatin1String("cgfx"))
+        return {K::RedText, QStringLiteral("数量＜0：采购退货"),
+                GridModel::numberAtMost(QStringLiteral("sl"))};
+    if (table == QLatin1String("rkfx"))
+        return {K::GreenBackground, {}, GridModel::textIs(QStringLiteral("shbj"), unaudited)};
+    // ---- end of purchasing and stock ----
     // Ticket lines have no legend: returns stand out in red.
     if (table == QLatin1String("xsglc"))
         return {K::None, {}, GridModel::numberBelow(QStringLiteral("sl"))};

@@ -44,6 +44,18 @@ Verdict gone() { return warning(QStringLiteral("本数据已不存在！")); }
 
 QString tableOf(Kind kind) { return kind == Kind::Purchase ? QStringLiteral("cgfx") : QStringLiteral("rkfx"); }
 
+Verdict applyToStock(Db &db, Kind kind, qint64 id)
+{
+    const std::optional<Stored> line = read(db, kind, id);
+    if (!line)
+        return gone();
+    if (kind == Kind::Purchase)
+        StockLedger::purchase(db, line->goods, line->sl, line->je, line->jg, {line->lb, QString()});
+    else
+        StockLedger::move(db, line->goods, line->sl, line->jg, {line->lb, QString()});
+    return {};
+}
+
 Verdict apply(Db &db, Kind kind, qint64 id)
 {
     const std::optional<Stored> line = read(db, kind, id);
@@ -51,10 +63,8 @@ Verdict apply(Db &db, Kind kind, qint64 id)
         return gone();
     if (line->shbj == Audited)
         return warning(QStringLiteral("审核数据不可修改，请先反审！"));
-    if (kind == Kind::Purchase)
-        StockLedger::purchase(db, line->goods, line->sl, line->je, line->jg, {line->lb, QString()});
-    else
-        StockLedger::move(db, line->goods, line->sl, line->jg, {line->lb, QString()});
+    if (const Verdict v = applyToStock(db, kind, id); !v.ok())
+        return v;
     setState(db, kind, id, Audited);
     return {};
 }

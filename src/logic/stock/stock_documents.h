@@ -51,6 +51,10 @@ struct Verdict {
 // screen saved it meanwhile): applying it twice would count it twice.
 Verdict apply(Db &db, Kind kind, qint64 id);
 
+// Only the stock side of apply(): the stored line as it is now goes into stock. For the dialog
+// that writes the line and its state itself and has checked the state it had before.
+Verdict applyToStock(Db &db, Kind kind, qint64 id);
+
 // Writes a new line and applies it, in one transaction. Returns its id; 0 when refused or when
 // the database failed (the verdict says why, nothing is kept).
 qint64 add(Db &db, Kind kind, const Line &line, Verdict *verdict = nullptr);

@@ -25,6 +25,10 @@
 #include "screens/debts/Uyffx1.h"
 #include "screens/debts/Uysfx1.h"
 // --- end of debts ---
+// Purchasing and stock.
+#include "screens/stock/Ucgfx1.h"
+#include "screens/stock/Urkfx1.h"
+#include "screens/stock/Ukcfx1.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -66,6 +70,10 @@ void registerAll()
     Fmain1::registerInnerWindow("Ffkfx1", [](Fmain1 *) { return new Ffkfx1; });
     Fmain1::registerInnerWindow("Fskfx1", [](Fmain1 *) { return new Fskfx1; });
     // --- end of debts ---
+    // Purchasing and stock.
+    Fmain1::registerInnerWindow("Fcgfx1", [](Fmain1 *) { return new Fcgfx1; });
+    Fmain1::registerInnerWindow("Frkfx1", [](Fmain1 *) { return new Frkfx1; });
+    Fmain1::registerInnerWindow("Fkcfx1", [](Fmain1 *) { return new Fkcfx1; });
 }
 
 bool showInner(QWidget *w)

@@ -1,0 +1,102 @@
+#include "screens/stock/StockLineList.h"
+
+#include "data/Clock.h"
+#include "data/DataModule.h"
+#include "data/Dataset.h"
+#include "data/Messages.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+StockLineList::StockLineList(StockDocuments::Kind kind, const QString &caption,
+                             const QString &note, const QString &reportName, QWidget *parent)
+    : ListScreen(kind == StockDocuments::Kind::Purchase ? DM1().AQcgfx1 : DM1().AQrkfx1, caption,
+                 parent),
+      kind_(kind)
+{
+    useTableColumns();
+    // Lines taken back out of stock stand on light green, beside the table's own colouring.
+    setGreenBackground(GridModel::textIs(QStringLiteral("shbj"), StockDocuments::Unaudited));
+    // Returns are red under the purchase legend; a decrease is not coloured, its note stands alone.
+    if (kind == StockDocuments::Kind::Change)
+        setLegend(Legend::None, note);
+    else
+        setLegend(Legend::RedText, note);
+    const QString table = StockDocuments::tableOf(kind);
+    setTotals(QStringLiteral("SELECT sum(sl),sum(je) FROM ") + table,
+              QStringLiteral("默认显示当天数据"));
+    lastWhere_.equals(QStringLiteral("rq"), Clock::todayText());
+    setDefaultWhere([this] { return lastWhere_; });
+
+    addCommand(Command::Extra, QStringLiteral("反审"), [this] { unauditCurrent(); });
+    button(Command::Extra)->setToolTip(QStringLiteral("取消审核"));
+    addCommand(Command::Add);
+    addCommand(Command::Modify);
+    addCommand(Command::Delete);
+    addCommand(Command::Query);
+    addCommand(Command::Print);
+    addCommand(Command::Export);
+    addCommand(Command::Close);
+    setReport(QStringLiteral("Fdycgfx1"), reportName);
+
+    QAction *unaudit = popupMenu()->addAction(QStringLiteral("反审核"));
+    connect(unaudit, &QAction::triggered, this, [this] { run(Command::Extra); });
+}
+
+void StockLineList::addRecord() { openDialog(true); }
+
+void StockLineList::modifyRecord()
+{
+    if (dataset().text(QStringLiteral("shbj")) == StockDocuments::Audited) {
+        Messages::warning(QStringLiteral("审核数据不可修改，请先反审！"), this);
+        return;
+    }
+    openDialog(false);
+}
+
+void StockLineList::unauditCurrent()
+{
+    Dataset &ds = dataset();
+    if (!ds.isActive()) {
+        Messages::warning(QStringLiteral("数据表未打开，请先查询！"), this);
+        return;
+    }
+    if (ds.isEmpty() || ds.eof()) {
+        Messages::warning(QStringLiteral("没有数据可反审，请先查询！"), this);
+        return;
+    }
+    const qint64 id = ds.integer(QStringLiteral("id"));
+    Db &db = DM1().ADOC1;
+    // The stored state decides: another window may have taken the line back already.
+    StockDocuments::Verdict v = StockDocuments::checkUnaudit(db, kind_, id);
+    if (v.ok()) {
+        if (!Messages::ask(QStringLiteral("确定要反审么？"), Messages::Buttons::OkCancel, this))
+            return;
+        v = StockDocuments::unaudit(db, kind_, id);
+    }
+    if (!v.ok()) {
+        if (v.kind == Messages::Kind::Error)
+            Messages::error(v.message, this);
+        else
+            Messages::warning(v.message, this);
+        if (v.message != QStringLiteral("数据已经反审！"))
+            return;
+    }
+    // Read the list again and stay on the line.
+    try {
+        const QString sort = ds.sort();
+        requery(lastWhere_);
+        ds.fetchAll();
+        if (!sort.isEmpty())
+            ds.setSort(sort);
+        const int field = ds.fieldIndex(QStringLiteral("id"));
+        for (int r = 0; r < ds.recordCount(); ++r) {
+            if (ds.cell(r, field).toLongLong() == id) {
+                ds.setCurrentRow(r);
+                break;
+            }
+        }
+    } catch (const DbError &e) {
+        Messages::error(e.message(), this);
+    }
+}
