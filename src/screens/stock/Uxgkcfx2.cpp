@@ -5,6 +5,7 @@
 #include "data/Messages.h"
 #include "logic/stock/inventory.h"
 #include "screens/master/Usp2.h"
+#include "screens/stock/FieldButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,15 +43,8 @@ Fxgkcfx2::Fxgkcfx2(QWidget *parent) : FormDialog(parent)
     Edit10->setText(QStringLiteral("0.00"));
     setButtons(QStringLiteral("保存"), QStringLiteral("取消"));
 
-    auto *choose = new QToolButton(this);
-    choose->setObjectName(QStringLiteral("BitBtn3"));
-    choose->setText(QStringLiteral("选择商品"));
-    choose->setAccessibleName(QStringLiteral("选择商品"));
-    choose->setFocusPolicy(Qt::NoFocus);
-    if (QWidget *row = Edit5->parentWidget(); row && row->layout())
-        row->layout()->addWidget(choose);
-    else
-        addField(QString(), choose);
+    QToolButton *choose = addFieldButton(form(), Edit5, QStringLiteral("BitBtn3"),
+                                         QStringLiteral("选择商品"), QStringLiteral("选择商品"));
     connect(choose, &QToolButton::clicked, this, &Fxgkcfx2::pickGoods);
 
     sao = new QLabel(scanning, this);

@@ -6,6 +6,7 @@
 #include "data/Messages.h"
 #include "logic/stock/inventory.h"
 #include "screens/master/Ughs2.h"
+#include "screens/stock/FieldButton.h"
 #include "screens/stock/StockOperator.h"
 
 #include <QEvent>
@@ -27,13 +28,8 @@ Fxgkcfx3::Fxgkcfx3(QWidget *parent) : FormDialog(parent)
     Edit4->setText(QStringLiteral("0"));
     setButtons(QStringLiteral("确定"), QStringLiteral("取消"));
 
-    auto *choose = new QToolButton(this);
-    choose->setObjectName(QStringLiteral("BitBtn3"));
-    choose->setText(QStringLiteral("…"));
-    choose->setToolTip(QStringLiteral("选择厂商"));
-    choose->setAccessibleName(QStringLiteral("选择厂商"));
-    choose->setFocusPolicy(Qt::NoFocus);
-    addField(QString(), choose);
+    QToolButton *choose = addFieldButton(form(), ghs, QStringLiteral("BitBtn3"), QStringLiteral("…"),
+                                         QStringLiteral("选择厂商"));
     connect(choose, &QToolButton::clicked, this, &Fxgkcfx3::pickSupplier);
     setEnterAction(ghs, [this] {
         if (!ghs->text().trimmed().isEmpty())
