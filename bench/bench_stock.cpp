@@ -121,8 +121,7 @@ void BM_PurchaseLine(benchmark::State &state)
         l.sl = Decimal::fromInt(1 + i % 20);
         l.je = (l.jg * l.sl).round2();
         state.ResumeTiming();
-        StockDocuments::Verdict v;
-        StockDocuments::add(db, StockDocuments::Kind::Purchase, l, &v);
+        const PostResult v = StockDocuments::add(db, StockDocuments::Kind::Purchase, l);
         if (!v.ok()) {
             state.SkipWithError(qPrintable(v.message));
             break;
@@ -148,7 +147,7 @@ void BM_ZeroAll(benchmark::State &state)
         state.PauseTiming();
         restore(db);
         state.ResumeTiming();
-        const Inventory::Verdict v = Inventory::zero(db, ids);
+        const PostResult v = Inventory::zero(db, ids);
         if (!v.ok()) {
             state.SkipWithError(qPrintable(v.message));
             break;

@@ -119,11 +119,11 @@ protected:
 TEST_F(StockPosting, PurchaseTakenBackThenCorrected)
 {
     const qint64 g = goods("G01", u"护发素", u"瓶", "10", "50", "5");
-    StockDocuments::Verdict v;
-    const qint64 id = StockDocuments::add(db(), Kind::Purchase, line("G01", u"护发素", u"瓶", "6", "10"), &v);
+    PostResult v = StockDocuments::add(db(), Kind::Purchase, line("G01", u"护发素", u"瓶", "6", "10"));
+    const qint64 id = v.id;
     ASSERT_TRUE(v.ok()) << v.message.toStdString();
     EXPECT_EQ(stock(g), st("20", "110", "5.5"));
-    EXPECT_EQ(text("select shbj from cgfx where id=?", {id}), StockDocuments::Audited);
+    EXPECT_EQ(text("select shbj from cgfx where id=?", {id}), AuditState::Applied);
 
     // Saving it again (a stale dialog) would count it twice.
     {
@@ -133,8 +133,8 @@ TEST_F(StockPosting, PurchaseTakenBackThenCorrected)
     }
     ASSERT_TRUE(StockDocuments::unaudit(db(), Kind::Purchase, id).ok());
     EXPECT_EQ(stock(g), st("10", "50", "5"));
-    EXPECT_EQ(text("select shbj from cgfx where id=?", {id}), StockDocuments::Unaudited);
-    const StockDocuments::Verdict again = StockDocuments::unaudit(db(), Kind::Purchase, id);
+    EXPECT_EQ(text("select shbj from cgfx where id=?", {id}), AuditState::Unapplied);
+    const PostResult again = StockDocuments::unaudit(db(), Kind::Purchase, id);
     EXPECT_EQ(again.message, QStringLiteral("数据已经反审！"));
     EXPECT_EQ(again.kind, Messages::Kind::Warning);
     EXPECT_EQ(stock(g), st("10", "50", "5"));
@@ -147,14 +147,14 @@ TEST_F(StockPosting, PurchaseTakenBackThenCorrected)
         tx.commit();
     }
     EXPECT_EQ(stock(g), st("15", "90", "6"));
-    EXPECT_EQ(text("select shbj from cgfx where id=?", {id}), StockDocuments::Audited);
+    EXPECT_EQ(text("select shbj from cgfx where id=?", {id}), AuditState::Applied);
 }
 
 TEST_F(StockPosting, MissingGoodsAreWrittenAgain)
 {
     // A purchase of goods not in the catalogue writes them with the line's price as cost.
-    StockDocuments::Verdict v;
-    const qint64 p = StockDocuments::add(db(), Kind::Purchase, line("N01", u"新品", u"支", "3.33", "2"), &v);
+    PostResult v = StockDocuments::add(db(), Kind::Purchase, line("N01", u"新品", u"支", "3.33", "2"));
+    const qint64 p = v.id;
     ASSERT_TRUE(v.ok());
     EXPECT_EQ(text("select lb || '|' || kcsl || '|' || kcje || '|' || kcjg from sp where txm='N01'"),
               QString::fromUtf16(u"洗护用品|20000|66600|33300"));
@@ -166,7 +166,8 @@ TEST_F(StockPosting, MissingGoodsAreWrittenAgain)
               QString::fromUtf16(u"未知|未知|-20000|-66600|33300"));
 
     // A stock change taken back keeps its category.
-    const qint64 c = StockDocuments::add(db(), Kind::Change, line("N02", u"旧品", u"个", "2", "-3"), &v);
+    v = StockDocuments::add(db(), Kind::Change, line("N02", u"旧品", u"个", "2", "-3"));
+    const qint64 c = v.id;
     ASSERT_TRUE(v.ok());
     db().exec(Sql("delete from sp where txm='N02'"));
     ASSERT_TRUE(StockDocuments::unaudit(db(), Kind::Change, c).ok());
@@ -177,8 +178,8 @@ TEST_F(StockPosting, MissingGoodsAreWrittenAgain)
 TEST_F(StockPosting, StockChangeBelowZeroAtUnchangedCost)
 {
     const qint64 g = goods("G01", u"护发素", u"瓶", "2", "11", "5.5");
-    StockDocuments::Verdict v;
-    const qint64 id = StockDocuments::add(db(), Kind::Change, line("G01", u"护发素", u"瓶", "5.5", "-3"), &v);
+    PostResult v = StockDocuments::add(db(), Kind::Change, line("G01", u"护发素", u"瓶", "5.5", "-3"));
+    const qint64 id = v.id;
     ASSERT_TRUE(v.ok());
     EXPECT_EQ(stock(g), st("-1", "-5.5", "5.5"));
     EXPECT_EQ(text("select je from rkfx where id=?", {id}).toLongLong(), d("-16.5").raw());
@@ -190,26 +191,26 @@ TEST_F(StockPosting, FailureMidwayLeavesStockAsItWas)
 {
     const qint64 g = goods("G01", u"护发素", u"瓶", "10", "50", "5", "3");
     const qint64 box = goods("G02", u"护发素", u"箱", "10", "240", "24");
-    StockDocuments::Verdict v;
-    const qint64 id = StockDocuments::add(db(), Kind::Purchase, line("G01", u"护发素", u"瓶", "6", "10"), &v);
+    PostResult v = StockDocuments::add(db(), Kind::Purchase, line("G01", u"护发素", u"瓶", "6", "10"));
+    const qint64 id = v.id;
     ASSERT_TRUE(v.ok());
     const Stock before = stock(g), boxBefore = stock(box);
 
     // Each action fails at its last step, after stock was already written.
     db().exec(Sql("create trigger no_state before update of shbj on cgfx begin select raise(abort, 'disk full'); end"));
-    const StockDocuments::Verdict u = StockDocuments::unaudit(db(), Kind::Purchase, id);
-    EXPECT_EQ(u.kind, Messages::Kind::Error);
+    const PostResult u = StockDocuments::unaudit(db(), Kind::Purchase, id);
+    EXPECT_TRUE(u.isDatabaseError());
     EXPECT_EQ(u.message, QStringLiteral("disk full"));
-    EXPECT_EQ(text("select shbj from cgfx where id=?", {id}), StockDocuments::Audited);
+    EXPECT_EQ(text("select shbj from cgfx where id=?", {id}), AuditState::Applied);
 
     db().exec(Sql("create trigger no_new_sp before insert on sp begin select raise(abort, 'disk full'); end"));
     Inventory::Conversion c{box, QStringLiteral("箱"), {"G09", QStringLiteral("护发素"), QStringLiteral("支")}, d("12"), d("2")};
-    EXPECT_EQ(Inventory::convert(db(), c).kind, Messages::Kind::Error);
+    EXPECT_TRUE(Inventory::convert(db(), c).isDatabaseError());
 
     db().exec(Sql("create trigger no_sp before update on sp begin select raise(abort, 'disk full'); end"));
     Inventory::Restock r{g, QStringLiteral("美发用品公司"), QStringLiteral("系统管理员"), "2024-03-05", d("5")};
-    EXPECT_EQ(Inventory::restock(db(), r).kind, Messages::Kind::Error);
-    EXPECT_EQ(Inventory::zero(db(), {g, box}).kind, Messages::Kind::Error);
+    EXPECT_TRUE(Inventory::restock(db(), r).isDatabaseError());
+    EXPECT_TRUE(Inventory::zero(db(), {g, box}).isDatabaseError());
 
     EXPECT_EQ(stock(g), before);
     EXPECT_EQ(stock(box), boxBefore);
@@ -233,15 +234,18 @@ TEST_F(StockPosting, ConversionKeepsEachSidesCost)
     const qint64 piece = goods("G01", u"护发素", u"支", "5", "10", "2");
     Inventory::Conversion c{box, QStringLiteral("箱"), {"G01", QStringLiteral("护发素"), QStringLiteral("支")}, d("12"), d("2")};
     EXPECT_EQ(Inventory::total(c), d("24"));
-    qint64 target = 0;
-    ASSERT_TRUE(Inventory::convert(db(), c, &target).ok());
+    PostResult converted = Inventory::convert(db(), c);
+    ASSERT_TRUE(converted.ok());
+    qint64 target = converted.id;
     EXPECT_EQ(target, piece);
     EXPECT_EQ(stock(box), st("8", "192", "24"));
     EXPECT_EQ(stock(piece), st("29", "58", "2"));
 
     // A target that does not exist yet: category 未知, the total as stock, no cost, no value.
     c.target = {"G01", QStringLiteral("护发素"), QStringLiteral("盒")};
-    ASSERT_TRUE(Inventory::convert(db(), c, &target).ok());
+    converted = Inventory::convert(db(), c);
+    ASSERT_TRUE(converted.ok());
+    target = converted.id;
     EXPECT_EQ(text("select lb from sp where id=?", {target}), QStringLiteral("未知"));
     EXPECT_EQ(stock(target), st("24", "0", "0"));
 
@@ -249,18 +253,18 @@ TEST_F(StockPosting, ConversionKeepsEachSidesCost)
     struct Refusal {
         Inventory::Conversion c;
         const char16_t *message;
-        Inventory::ConversionField focus;
+        const char *focus;
     } refusals[] = {
-        {{box, "箱", {"X", " ", "支"}, d("12"), d("2")}, u"换算商品不可为空！", Inventory::ConversionField::Target},
-        {{box, "箱 ", {"G01", "护发素", " 箱"}, d("12"), d("2")}, u"计量单位相同，不可转换！", Inventory::ConversionField::Target},
-        {{box, "箱", {"G01", "护发素", "支"}, d("0"), d("2")}, u"换算基数不可为0！", Inventory::ConversionField::Factor},
-        {{box, "箱", {"G01", "护发素", "支"}, d("12"), d("0")}, u"换算数量不可为0！", Inventory::ConversionField::Quantity},
+        {{box, "箱", {"X", " ", "支"}, d("12"), d("2")}, u"换算商品不可为空！", "target"},
+        {{box, "箱 ", {"G01", "护发素", " 箱"}, d("12"), d("2")}, u"计量单位相同，不可转换！", "target"},
+        {{box, "箱", {"G01", "护发素", "支"}, d("0"), d("2")}, u"换算基数不可为0！", "factor"},
+        {{box, "箱", {"G01", "护发素", "支"}, d("12"), d("0")}, u"换算数量不可为0！", "quantity"},
     };
     const Stock boxNow = stock(box);
     for (const Refusal &r : refusals) {
-        Inventory::ConversionField focus{};
-        EXPECT_EQ(Inventory::check(r.c, &focus).message, QString::fromUtf16(r.message));
-        EXPECT_EQ(focus, r.focus);
+        const PostResult checked = Inventory::check(r.c);
+        EXPECT_EQ(checked.message, QString::fromUtf16(r.message));
+        EXPECT_EQ(checked.field, QString::fromLatin1(r.focus));
         EXPECT_EQ(Inventory::convert(db(), r.c).message, QString::fromUtf16(r.message));
     }
     EXPECT_EQ(stock(box), boxNow);

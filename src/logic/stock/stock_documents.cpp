@@ -2,6 +2,8 @@
 
 #include "logic/stock/stock_ledger.h"
 
+#include <optional>
+
 namespace StockDocuments {
 namespace {
 
@@ -37,14 +39,17 @@ void setState(Db &db, Kind kind, qint64 id, const QString &shbj)
                 {shbj, id}));
 }
 
-Verdict warning(const QString &message) { return {message, Messages::Kind::Warning}; }
-Verdict gone() { return warning(QStringLiteral("本数据已不存在！")); }
+PostResult warning(Reason reason, const QString &message)
+{
+    return PostResult::refused(reason, message, Messages::Kind::Warning);
+}
+PostResult gone() { return warning(LineGone, QStringLiteral("本数据已不存在！")); }
 
 }  // namespace
 
 QString tableOf(Kind kind) { return kind == Kind::Purchase ? QStringLiteral("cgfx") : QStringLiteral("rkfx"); }
 
-Verdict applyToStock(Db &db, Kind kind, qint64 id)
+PostResult applyToStock(Db &db, Kind kind, qint64 id)
 {
     const std::optional<Stored> line = read(db, kind, id);
     if (!line)
@@ -53,76 +58,61 @@ Verdict applyToStock(Db &db, Kind kind, qint64 id)
         StockLedger::purchase(db, line->goods, line->sl, line->je, line->jg, {line->lb, QString()});
     else
         StockLedger::move(db, line->goods, line->sl, line->jg, {line->lb, QString()});
-    return {};
+    return PostResult::done(id);
 }
 
-Verdict apply(Db &db, Kind kind, qint64 id)
+PostResult apply(Db &db, Kind kind, qint64 id)
 {
     const std::optional<Stored> line = read(db, kind, id);
     if (!line)
         return gone();
-    if (line->shbj == Audited)
-        return warning(QStringLiteral("审核数据不可修改，请先反审！"));
-    if (const Verdict v = applyToStock(db, kind, id); !v.ok())
-        return v;
-    setState(db, kind, id, Audited);
-    return {};
+    if (line->shbj == AuditState::Applied)
+        return warning(AlreadyApplied, QStringLiteral("审核数据不可修改，请先反审！"));
+    PostResult r = applyToStock(db, kind, id);
+    if (r.ok())
+        setState(db, kind, id, AuditState::Applied);
+    return r;
 }
 
-qint64 add(Db &db, Kind kind, const Line &l, Verdict *verdict)
+PostResult add(Db &db, Kind kind, const Line &l)
 {
-    Verdict v;
-    qint64 id = 0;
-    try {
-        Transaction tx(db);
+    return Posting::run(db, [&](Db &db) {
         db.exec(Sql(QStringLiteral("insert into ") + tableOf(kind) + QStringLiteral(" (shbj, rq, ")
                         + partyColumn(kind) + QStringLiteral(", jsr, lb, txm, ppgg, dw, jg, sl, je, bz)"))
                     .add(QStringLiteral("values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {Unaudited, l.rq, l.party, l.jsr, l.lb, l.txm, l.ppgg, l.dw, l.jg, l.sl,
-                          l.je, l.bz}));
-        id = db.lastInsertId();
-        v = apply(db, kind, id);
-        if (v.ok())
-            tx.commit();
-        else
-            id = 0;
-    } catch (const DbError &e) {
-        v = {e.message(), Messages::Kind::Error};
-        id = 0;
-    }
-    if (verdict)
-        *verdict = v;
-    return id;
+                         {AuditState::Unapplied, l.rq, l.party, l.jsr, l.lb, l.txm, l.ppgg, l.dw,
+                          l.jg, l.sl, l.je, l.bz}));
+        return apply(db, kind, db.lastInsertId());
+    });
 }
 
-Verdict checkUnaudit(Db &db, Kind kind, qint64 id)
+PostResult checkUnaudit(Db &db, Kind kind, qint64 id)
 {
-    const std::optional<Stored> line = read(db, kind, id);
-    if (!line)
-        return gone();
-    if (line->shbj == Unaudited)
-        return warning(QStringLiteral("数据已经反审！"));
-    return {};
+    return Posting::check(db, [&](Db &db) {
+        const std::optional<Stored> line = read(db, kind, id);
+        if (!line)
+            return gone();
+        if (line->shbj == AuditState::Unapplied)
+            return warning(AlreadyTakenBack, QStringLiteral("数据已经反审！"));
+        return PostResult::done(id);
+    });
 }
 
-Verdict unaudit(Db &db, Kind kind, qint64 id)
+PostResult unaudit(Db &db, Kind kind, qint64 id)
 {
-    try {
-        Transaction tx(db);
-        if (const Verdict v = checkUnaudit(db, kind, id); !v.ok())
-            return v;
+    return Posting::run(db, [&](Db &db) {
+        const PostResult check = checkUnaudit(db, kind, id);
+        if (!check.ok())
+            return check;
         const Stored line = *read(db, kind, id);
         const QString unknown = QStringLiteral("未知");
         if (kind == Kind::Purchase)
             StockLedger::purchase(db, line.goods, -line.sl, -line.je, line.jg, {unknown, unknown});
         else
             StockLedger::move(db, line.goods, -line.sl, line.jg, {line.lb, unknown});
-        setState(db, kind, id, Unaudited);
-        tx.commit();
-        return {};
-    } catch (const DbError &e) {
-        return {e.message(), Messages::Kind::Error};
-    }
+        setState(db, kind, id, AuditState::Unapplied);
+        return PostResult::done(id);
+    });
 }
 
 }  // namespace StockDocuments

@@ -10,19 +10,22 @@
 // "未知" (a purchase take-back also categorises it "未知", a stock change keeps its category).
 #include "data/Db.h"
 #include "data/Decimal.h"
-#include "data/Messages.h"
+#include "data/Posting.h"
 
 #include <QString>
 
 namespace StockDocuments {
 
-inline const QString Audited = QStringLiteral("已审核");
-inline const QString Unaudited = QStringLiteral("未审核");
-
 enum class Kind { Purchase, Change };
 
 // The table of the kind: "cgfx" or "rkfx".
 QString tableOf(Kind kind);
+
+enum Reason {
+    LineGone = 1,       // "本数据已不存在！"
+    AlreadyApplied,     // "审核数据不可修改，请先反审！"
+    AlreadyTakenBack,   // "数据已经反审！"
+};
 
 // One line as a dialog writes it. `party` is the supplier (cgfx.ghs) or the reason (rkfx.lx).
 struct Line {
@@ -39,30 +42,22 @@ struct Line {
     QString bz;
 };
 
-// The refusal of an action, empty when it went through.
-struct Verdict {
-    QString message;
-    Messages::Kind kind = Messages::Kind::Info;
-    bool ok() const { return message.isEmpty(); }
-};
-
-// Applies the stored line `id` to stock and marks it "已审核", inside the caller's transaction
-// (the add/modify dialog's save). Refused when the stored line is already "已审核" (another
-// screen saved it meanwhile): applying it twice would count it twice.
-Verdict apply(Db &db, Kind kind, qint64 id);
+// Applies the stored line `id` to stock and marks it "已审核", inside the caller's transaction.
+// Refused when the stored line is already "已审核" (saved from another window meanwhile):
+// applying it twice would count it twice.
+PostResult apply(Db &db, Kind kind, qint64 id);
 
 // Only the stock side of apply(): the stored line as it is now goes into stock. For the dialog
 // that writes the line and its state itself and has checked the state it had before.
-Verdict applyToStock(Db &db, Kind kind, qint64 id);
+PostResult applyToStock(Db &db, Kind kind, qint64 id);
 
-// Writes a new line and applies it, in one transaction. Returns its id; 0 when refused or when
-// the database failed (the verdict says why, nothing is kept).
-qint64 add(Db &db, Kind kind, const Line &line, Verdict *verdict = nullptr);
+// Writes a new line and applies it, in one transaction; the result carries the line's id.
+PostResult add(Db &db, Kind kind, const Line &line);
 
 // "反审": the stored state decides. A line no longer there: "本数据已不存在！"; already taken
 // back: "数据已经反审！" (both "警告").
-Verdict checkUnaudit(Db &db, Kind kind, qint64 id);
+PostResult checkUnaudit(Db &db, Kind kind, qint64 id);
 // Takes the line back out of stock and marks it "未审核", in one transaction.
-Verdict unaudit(Db &db, Kind kind, qint64 id);
+PostResult unaudit(Db &db, Kind kind, qint64 id);
 
 }  // namespace StockDocuments

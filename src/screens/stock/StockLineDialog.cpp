@@ -187,9 +187,9 @@ void StockLineDialog::writeExtra(Dataset &ds)
                                                  + QStringLiteral(" where id = ?"),
                                              {ds.value(QStringLiteral("id"))}))
                           .toString()
-                      == StockDocuments::Audited;
+                      == AuditState::Applied;
     }
-    ds.setValue(QStringLiteral("shbj"), StockDocuments::Audited);
+    ds.setValue(QStringLiteral("shbj"), AuditState::Applied);
     ds.setValue(QStringLiteral("lb"), lb->text().trimmed());
     // The amount stands as shown: price x quantity of the rounded fields.
     ds.setValue(QStringLiteral("je"), NumberText::read(Edit9->text()).value_or(Decimal()));
@@ -199,7 +199,8 @@ QString StockLineDialog::postWithRow(Db &db)
 {
     if (wasAudited_)
         return QStringLiteral("审核数据不可修改，请先反审！");
-    return StockDocuments::applyToStock(db, kind_, dataset().integer(QStringLiteral("id"))).message;
+    const PostResult r = StockDocuments::applyToStock(db, kind_, dataset().integer(QStringLiteral("id")));
+    return r.ok() ? QString() : r.message;
 }
 
 void StockLineDialog::afterSave() { emit saved(); }

@@ -16,7 +16,7 @@ StockLineList::StockLineList(StockDocuments::Kind kind, const QString &caption,
 {
     useTableColumns();
     // Lines taken back out of stock stand on light green, beside the table's own colouring.
-    setGreenBackground(GridModel::textIs(QStringLiteral("shbj"), StockDocuments::Unaudited));
+    setGreenBackground(GridModel::textIs(QStringLiteral("shbj"), AuditState::Unapplied));
     // Returns are red under the purchase legend; a decrease is not coloured, its note stands alone.
     if (kind == StockDocuments::Kind::Change)
         setLegend(Legend::None, note);
@@ -47,7 +47,7 @@ void StockLineList::addRecord() { openDialog(true); }
 
 void StockLineList::modifyRecord()
 {
-    if (dataset().text(QStringLiteral("shbj")) == StockDocuments::Audited) {
+    if (dataset().text(QStringLiteral("shbj")) == AuditState::Applied) {
         Messages::warning(QStringLiteral("审核数据不可修改，请先反审！"), this);
         return;
     }
@@ -68,18 +68,15 @@ void StockLineList::unauditCurrent()
     const qint64 id = ds.integer(QStringLiteral("id"));
     Db &db = DM1().ADOC1;
     // The stored state decides: another window may have taken the line back already.
-    StockDocuments::Verdict v = StockDocuments::checkUnaudit(db, kind_, id);
-    if (v.ok()) {
+    PostResult r = StockDocuments::checkUnaudit(db, kind_, id);
+    if (r.ok()) {
         if (!Messages::ask(QStringLiteral("确定要反审么？"), Messages::Buttons::OkCancel, this))
             return;
-        v = StockDocuments::unaudit(db, kind_, id);
+        r = StockDocuments::unaudit(db, kind_, id);
     }
-    if (!v.ok()) {
-        if (v.kind == Messages::Kind::Error)
-            Messages::error(v.message, this);
-        else
-            Messages::warning(v.message, this);
-        if (v.message != QStringLiteral("数据已经反审！"))
+    if (!r.ok()) {
+        Posting::show(r, this);
+        if (r.reason != StockDocuments::AlreadyTakenBack)
             return;
     }
     // Read the list again and stay on the line.

@@ -10,7 +10,7 @@ Fcxrk1::Fcxrk1(ListScreen &list, QWidget *parent) : QueryDialog(list, parent)
     setObjectName(QStringLiteral("Fcxrk1"));
     addDateRange(QStringLiteral("至"));
     ComboBox1 = addChoice(QStringLiteral("审　核"), QStringLiteral("ComboBox1"),
-                          {QStringLiteral("全部"), StockDocuments::Audited, StockDocuments::Unaudited});
+                          {QStringLiteral("全部"), AuditState::Applied, AuditState::Unapplied});
     Edit1 = addText(QStringLiteral("原　因"), QStringLiteral("Edit1"));
     Edit2 = addText(QStringLiteral("编　　码"), QStringLiteral("Edit2"));
     Edit3 = addText(QStringLiteral("商品名称"), QStringLiteral("Edit3"));

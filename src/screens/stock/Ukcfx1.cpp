@@ -203,9 +203,9 @@ void Fkcfx1::zeroShown()
     ids.reserve(ds.recordCount());
     for (int r = 0; r < ds.recordCount(); ++r)
         ids << ds.cell(r, field).toLongLong();
-    const Inventory::Verdict v = Inventory::zero(DM1().ADOC1, ids);
-    if (!v.ok()) {
-        Messages::error(v.message, this);
+    const PostResult r = Inventory::zero(DM1().ADOC1, ids);
+    if (!r.ok()) {
+        Posting::show(r, this);
         return;
     }
     const qint64 current = ds.eof() ? 0 : ds.integer(QStringLiteral("id"));

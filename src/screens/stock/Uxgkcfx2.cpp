@@ -149,19 +149,15 @@ void Fxgkcfx2::mainAction()
     c.target = {Edit5->text(), Edit6->text(), Edit7->text()};
     c.factor = NumberText::read(Edit8->text()).value_or(Decimal());
     c.quantity = NumberText::read(Edit9->text()).value_or(Decimal());
-    Inventory::ConversionField focus = Inventory::ConversionField::None;
-    if (const Inventory::Verdict v = Inventory::check(c, &focus); !v.ok()) {
-        Messages::info(v.message, this);
-        (focus == Inventory::ConversionField::Factor     ? Edit8
-         : focus == Inventory::ConversionField::Quantity ? Edit9
-                                                         : Edit5)
+    const PostResult r = Inventory::convert(DM1().ADOC1, c);
+    if (!r.ok()) {
+        Posting::show(r, this);
+        (r.field == QLatin1String("factor")     ? Edit8
+         : r.field == QLatin1String("quantity") ? Edit9
+                                                : Edit5)
             ->setFocus();
         return;
     }
-    const Inventory::Verdict v = Inventory::convert(DM1().ADOC1, c, &targetId_);
-    if (!v.ok()) {
-        Messages::error(v.message, this);
-        return;
-    }
+    targetId_ = r.id;
     accept();
 }

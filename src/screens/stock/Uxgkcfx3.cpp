@@ -85,18 +85,10 @@ void Fxgkcfx3::mainAction()
     r.operatorName = StockOperator::name();
     r.rq = Clock::todayText();
     r.quantity = NumberText::read(Edit4->text()).value_or(Decimal());
-    Inventory::RestockField focus = Inventory::RestockField::None;
-    if (const Inventory::Verdict v = Inventory::check(r, &focus); !v.ok()) {
-        Messages::info(v.message, this);
-        (focus == Inventory::RestockField::Quantity ? Edit4 : ghs)->setFocus();
-        return;
-    }
-    const Inventory::Verdict v = Inventory::restock(DM1().ADOC1, r);
-    if (!v.ok()) {
-        if (v.kind == Messages::Kind::Error)
-            Messages::error(v.message, this);
-        else
-            Messages::warning(v.message, this);
+    const PostResult res = Inventory::restock(DM1().ADOC1, r);
+    if (!res.ok()) {
+        Posting::show(res, this);
+        (res.field == QLatin1String("quantity") ? Edit4 : ghs)->setFocus();
         return;
     }
     accept();

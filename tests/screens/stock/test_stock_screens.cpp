@@ -218,9 +218,11 @@ TEST_F(StockScreens, InventoryWithoutRightsHidesPricesAndRefuses)
     EXPECT_EQ(list.totalText("kcsl"), QStringLiteral("8"));
     EXPECT_EQ(list.totalText("kcje"), QString());
     // Exported without them either.
-    for (const Udc1::ExportColumn &c : Udc1::columnsOf(list.grid()))
-        if (c.title == QStringLiteral("库存单价") || c.title == QStringLiteral("库存金额"))
+    for (const Udc1::ExportColumn &c : Udc1::columnsOf(list.grid())) {
+        if (c.title == QStringLiteral("库存单价") || c.title == QStringLiteral("库存金额")) {
             EXPECT_FALSE(c.visible) << c.title.toStdString();
+        }
+    }
     // Nor after choosing a category.
     list.TreeView1->choose(list.TreeView1->categoryItem(QStringLiteral("染发")));
     EXPECT_EQ(list.dataset().recordCount(), 1);
