@@ -3,11 +3,11 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/Messages.h"
+#include "data/Session.h"
 #include "logic/stock/inventory.h"
 #include "screens/master/GoodsCategoryTree.h"
 #include "screens/master/Ucxsp1.h"
 #include "screens/master/Utjsp2.h"
-#include "screens/stock/StockOperator.h"
 #include "screens/stock/Uxgkcfx2.h"
 #include "screens/stock/Uxgkcfx3.h"
 #include "widgets/ColumnSets.h"
@@ -39,7 +39,7 @@ QList<GridColumn> inventoryColumns()
 Fkcfx1::Fkcfx1(QWidget *parent) : ListScreen(DM1().AQkcfx1, QStringLiteral("库存明细表"), parent)
 {
     setObjectName(QStringLiteral("Fkcfx1"));
-    prices_ = StockOperator::seesPrices();
+    prices_ = session().showsStockPrices();
     setColumns(inventoryColumns());
     setRedText(GridModel::numberAtMost(QStringLiteral("kcsl")));
     setLegend(Legend::RedText, QStringLiteral("数量＜＝0：不正常库存"));
@@ -60,7 +60,7 @@ Fkcfx1::Fkcfx1(QWidget *parent) : ListScreen(DM1().AQkcfx1, QStringLiteral("库�
     addCommand(Command::Close);
     // Converting and restocking change stock: they need the purchasing right, as the purchase
     // screens do.
-    const bool purchasing = StockOperator::mayPurchase();
+    const bool purchasing = session().holds(QStringLiteral("采购管理"));
     button(Command::Add)->setEnabled(purchasing);
     button(Command::Modify)->setEnabled(purchasing);
 
@@ -181,7 +181,7 @@ void Fkcfx1::queryRecords()
 
 void Fkcfx1::zeroShown()
 {
-    if (!StockOperator::mayZero()) {
+    if (!session().mayZeroStock()) {
         Messages::warning(QStringLiteral("你无权归零库存！"), this);
         return;
     }

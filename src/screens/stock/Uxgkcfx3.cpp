@@ -4,10 +4,10 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/Messages.h"
+#include "data/Session.h"
 #include "logic/stock/inventory.h"
 #include "screens/master/Ughs2.h"
 #include "screens/stock/FieldButton.h"
-#include "screens/stock/StockOperator.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -82,7 +82,7 @@ void Fxgkcfx3::mainAction()
     Inventory::Restock r;
     r.goodsId = goodsId_;
     r.ghs = ghs->text();
-    r.operatorName = StockOperator::name();
+    r.operatorName = session().operatorName();
     r.rq = Clock::todayText();
     r.quantity = NumberText::read(Edit4->text()).value_or(Decimal());
     const PostResult res = Inventory::restock(DM1().ADOC1, r);

@@ -7,7 +7,7 @@
 #include "data/Messages.h"
 #include "logic/stock/stock_ledger.h"
 #include "screens/master/GoodsCategoryTree.h"
-#include "screens/shell/Umain1.h"
+#include "data/Session.h"
 #include "screens/stock/Ucgfx1.h"
 #include "screens/stock/Ukcfx1.h"
 #include "screens/stock/Urkfx1.h"
@@ -47,17 +47,10 @@ QString text(const QString &sql, std::initializer_list<Bind> values = {})
     return DM1().ADOC1.scalar(Sql(sql, values)).toString();
 }
 
-// The main window with an operator holding these rights.
-std::unique_ptr<Fmain1> operatorWith(const QString &name, const QStringList &rights)
+// An operator holding these rights is logged in.
+void logIn(const QString &name, const QStringList &rights)
 {
-    Db &db = DM1().ADOC1;
-    db.exec(Sql("insert into yhsz (yhmc, yhmm) values (?, '')", {name}));
-    for (const QString &r : rights)
-        db.exec(Sql("insert into quanxian (yh, qx) values (?, ?)", {name, r}));
-    DM1().AQyhsz1.rebuild(Sql("select * from yhsz where yhmc=?", {name}));
-    auto w = std::make_unique<Fmain1>();
-    w->applyOperator();
-    return w;
+    session().begin(name, QSet<QString>(rights.cbegin(), rights.cend()));
 }
 
 void type(QLineEdit *e, const QString &t)
@@ -209,7 +202,7 @@ TEST_F(StockScreens, InventoryWithoutRightsHidesPricesAndRefuses)
     addGoods(u"洗护用品", "G01", u"护发素", u"瓶", "10", "50", "5");
     addGoods(u"染发", "G02", u"染膏", u"支", "-2", "-8", "4");
     DM1().ADOC1.exec(Sql("insert into lb (lb) values ('染发')"));
-    const auto main = operatorWith(QStringLiteral("收银员"), {QStringLiteral("消费管理")});
+    logIn(QStringLiteral("收银员"), {QStringLiteral("消费管理")});
     Fkcfx1 list;
     list.show();
     EXPECT_EQ(list.dataset().recordCount(), 2);
@@ -250,9 +243,8 @@ TEST_F(StockScreens, InventoryZeroesConvertsAndRestocks)
     DM1().ADOC1.exec(Sql("insert into lb (lb) values ('洗护用品')"));
     DM1().ADOC1.exec(Sql("insert into lb (lb) values ('染发')"));
     addSupplier(QStringLiteral("美发用品公司"));
-    const auto main = operatorWith(QStringLiteral("店长"), {QStringLiteral("采购管理"),
-                                                            QStringLiteral("库存归零"),
-                                                            QStringLiteral("显示库存价格")});
+    logIn(QStringLiteral("店长"), {QStringLiteral("采购管理"), QStringLiteral("库存归零"),
+                                  QStringLiteral("显示库存价格")});
     Fkcfx1 list;
     list.show();
     EXPECT_TRUE(list.grid()->isColumnShown("kcje"));
