@@ -2,6 +2,7 @@
 // Stops the statement that runs on a connection from another thread: a long statistic on its own
 // connection in a worker thread is cancelled from the window that waits for it. The stopped
 // statement fails with a DbError.
+#include <atomic>
 #include <mutex>
 
 class Db;
@@ -20,5 +21,7 @@ public:
 private:
     mutable std::mutex mutex_;
     sqlite3 *handle_ = nullptr;
-    bool interrupted_ = false;
+    // Also polled by the connection while it steps, so a statement that starts just after the
+    // cancel stops too.
+    std::atomic<bool> interrupted_ = false;
 };

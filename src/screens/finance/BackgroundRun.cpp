@@ -25,7 +25,7 @@ bool BackgroundRun::run(QWidget *parent, const QString &label, const std::functi
         try {
             Db db(path);
             QString why;
-            if (db.open(&why) != Db::OpenStatus::Ok)
+            if (db.openReader(&why) != Db::OpenStatus::Ok)
                 throw DbError(why);
             interrupter.attach(db);
             try {

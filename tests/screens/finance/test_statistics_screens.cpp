@@ -5,6 +5,7 @@
 
 #include "data/Messages.h"
 #include "screens/consumption/Uxsfx1.h"
+#include "screens/finance/BackgroundRun.h"
 #include "screens/finance/Ucgtj1.h"
 #include "screens/finance/Uszfx1.h"
 #include "screens/finance/Uxstj1.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -265,4 +267,32 @@ TEST(OtherIncomeExpense, AddsRecordsWithTotalsAndBalance)
         [&] { w->button(ListScreen::Command::Query)->click(); });
     EXPECT_EQ(w->dataset().recordCount(), 1);
     EXPECT_EQ(w->balanceText(), QStringLiteral("100"));
+}
+
+// A statistic that does not end keeps the window alive: the progress window appears and its
+// 取消 stops the statement.
+TEST(BackgroundRun, ProgressWindowCancelsALongStatement)
+{
+    TestDb t;
+    QWidget window;
+    window.show();
+    BackgroundRun::setProgressDelay(0);
+    bool progressShown = false;
+    onNextModal([&](QWidget *w) {
+        if (auto *p = qobject_cast<QProgressDialog *>(w)) {
+            progressShown = true;
+            p->findChild<QPushButton *>()->click();  // 取消
+        }
+    });
+    const bool done = BackgroundRun::run(&window, QStringLiteral("正在统计，请稍候……"), [](Db &db) {
+        db.scalar(Sql("with recursive c(x) as (select 1 union all select x+1 from c)"
+                      " select count(*) from c"));
+    });
+    BackgroundRun::setProgressDelay(500);
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(done);
+
+    // A statement that fails is reported as its error, not as success.
+    EXPECT_THROW(BackgroundRun::run(&window, {}, [](Db &db) { db.scalar(Sql("select * from nowhere")); }),
+                 DbError);
 }
