@@ -313,6 +313,31 @@ void Db::configure()
                  : QStringLiteral("PRAGMA synchronous = EXTRA")));
 }
 
+Db::OpenStatus Db::openReader(QString *why)
+{
+    if (isOpen())
+        return OpenStatus::Ok;
+    if (!QFileInfo(path_).isFile()) {
+        if (why)
+            *why = QStringLiteral("file not found: ") + path_;
+        return OpenStatus::Missing;
+    }
+    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+                          ? QSqlDatabase::database(connectionName_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db.setDatabaseName(path_);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY"));
+    const QVariant h = db.open() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) {
+        if (why)
+            *why = db.lastError().text();
+        db.close();
+        return OpenStatus::Failed;
+    }
+    handle_ = *static_cast<sqlite3 *const *>(h.constData());
+    return OpenStatus::Ok;
+}
+
 void Db::close()
 {
     if (!handle_)

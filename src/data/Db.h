@@ -50,6 +50,9 @@ public:
     // of the schema) and brings an older schema up to date. Nothing is written before every
     // check has passed.
     OpenStatus open(QString *why = nullptr);
+    // A second, read-only connection to a file that the program's own connection has opened and
+    // checked already, so without the checks (a statistic reads on it in a worker thread).
+    OpenStatus openReader(QString *why = nullptr);
     void close();
     bool isOpen() const { return handle_ != nullptr; }
     const QString &path() const { return path_; }

@@ -139,6 +139,26 @@ const QHash<QString, QList<GridColumn>> &sets()
           col(u"类型", "lx", F::Text, 90), col(u"经办人", "jsr", F::Text, 66),
           col(u"备注", "bz", F::Text, 120), col(u"类别", "lb", F::Text, 80)}},
         // ---- end of purchasing and stock ----
+        // --- Other income and expense, statistics and commission ---
+        {QStringLiteral("szfx"),
+         {col(u"日期", "rq", F::Text, 84), col(u"类别", "lb", F::Text, 60),
+          col(u"项目", "xm", F::Text, 140), col(u"收入额", "se", F::Money2, 90, true),
+          col(u"支出额", "ze", F::Money2, 90, true), col(u"经办人", "jsr", F::Text, 70),
+          col(u"备注", "bz", F::Text, 180)}},
+        {QStringLiteral("xstj1"),
+         {col(u"编码", "txm", F::Text, 100), col(u"商品名称", "ppgg", F::Text, 180),
+          col(u"单位", "dw", F::Text, 50), col(u"数量", "zsl", F::Plain, 80, true),
+          col(u"金额", "zje", F::Money2, 90, true), col(u"成本额", "zcb", F::Money2, 90, true),
+          col(u"毛利润", "zmaoli", F::Money2, 90, true), col(u"分组", "fenzu", F::Text, 100)}},
+        {QStringLiteral("xstj2"),
+         {col(u"员工", "yuangong", F::Text, 120), col(u"销售提成额", "sltc", F::Money2, 110, true),
+          col(u"金额提成额", "jetc", F::Money2, 110, true),
+          col(u"总提成额", "ztc", F::Money2, 110, true)}},
+        {QStringLiteral("cgtj1"),
+         {col(u"编码", "txm", F::Text, 100), col(u"商品名称", "ppgg", F::Text, 180),
+          col(u"单位", "dw", F::Text, 50), col(u"数量", "zsl", F::Plain, 80, true),
+          col(u"金额", "zje", F::Money2, 90, true), col(u"分组", "fenzu", F::Text, 100)}},
+        // --- end of other income and expense, statistics and commission ---
     };
     return table;
 }
@@ -222,6 +242,19 @@ ColumnSets::Colouring ColumnSets::colouringOf(const QString &table)
     // Ticket lines have no legend: returns stand out in red.
     if (table == QLatin1String("xsglc"))
         return {K::None, {}, GridModel::numberBelow(QStringLiteral("sl"))};
+    // --- Other income and expense, statistics and commission ---
+    if (table == QLatin1String("szfx"))
+        return {K::RedText, QStringLiteral("其他支出费用"),
+                GridModel::numberAbove(QStringLiteral("ze"))};
+    if (table == QLatin1String("xstj1"))
+        return {K::RedText, QStringLiteral("数量＜0：销售退货"),
+                GridModel::numberBelow(QStringLiteral("zsl"))};
+    if (table == QLatin1String("cgtj1"))
+        return {K::RedText, QStringLiteral("数量＜0：采购退货"),
+                GridModel::numberBelow(QStringLiteral("zsl"))};
+    if (table == QLatin1String("xstj2"))
+        return {K::None, {}, GridModel::numberBelow(QStringLiteral("ztc"))};
+    // --- end of other income and expense, statistics and commission ---
     return {};
 }
 

@@ -12,6 +12,11 @@
 #include "screens/consumption/Uxsgl1.h"
 #include "screens/consumption/Utjxsd1.h"
 #include "screens/finance/UNTOC1.h"
+// Other income and expense, statistics and commission.
+#include "screens/finance/Ucgtj1.h"
+#include "screens/finance/Uszfx1.h"
+#include "screens/finance/Uxstj1.h"
+#include "screens/finance/Uxstj2.h"
 #include "screens/master/Ughs1.h"
 #include "screens/master/MasterDialogs.h"
 #include "screens/master/Ukh1.h"
@@ -74,6 +79,11 @@ void registerAll()
     Fmain1::registerInnerWindow("Fcgfx1", [](Fmain1 *) { return new Fcgfx1; });
     Fmain1::registerInnerWindow("Frkfx1", [](Fmain1 *) { return new Frkfx1; });
     Fmain1::registerInnerWindow("Fkcfx1", [](Fmain1 *) { return new Fkcfx1; });
+    // Other income and expense, statistics and commission.
+    Fmain1::registerInnerWindow("Fszfx1", [](Fmain1 *) { return new Fszfx1; });
+    Fmain1::registerInnerWindow("Fxstj1", [](Fmain1 *) { return new Fxstj1; });
+    Fmain1::registerInnerWindow("Fxstj2", [](Fmain1 *) { return new Fxstj2; });
+    Fmain1::registerInnerWindow("Fcgtj1", [](Fmain1 *) { return new Fcgtj1; });
 }
 
 bool showInner(QWidget *w)
