@@ -115,7 +115,7 @@ void BillPicker::search()
         Messages::error(e.message(), this);
         return;
     }
-    if (bills_.recordCount() > 0)
+    if (!bills_.isEmpty())  // not recordCount(): that would read all the bills first
         DBGrid1->selectRow(0);
     DBGrid1->setFocus();
 }
