@@ -142,7 +142,9 @@ std::unique_ptr<DataModule> openDm()
 
 // Opens a fresh data module (after evicting the file when cold), runs `show`, and returns the
 // milliseconds until the widget it gives has painted its first screen.
-double firstScreen(bool cold, const std::function<QWidget *()> &show)
+// Wall time; the CPU time of the same span goes to *cpu, since wall time alone says little on
+// a loaded machine.
+double firstScreen(bool cold, const std::function<QWidget *()> &show, double *cpu = nullptr)
 {
     setDM1(nullptr);
     if (cold)
@@ -152,10 +154,13 @@ double firstScreen(bool cold, const std::function<QWidget *()> &show)
         return -1;
     QElapsedTimer t;
     t.start();
+    const double cpu0 = cpuMs();
     std::unique_ptr<QWidget> w(show());
     QApplication::processEvents();
     w->grab();
     const double elapsed = ms(t);
+    if (cpu)
+        *cpu = cpuMs() - cpu0;
     w.reset();
     setDM1(nullptr);
     return elapsed;
@@ -201,15 +206,19 @@ void timeFirstScreens()
         {"payments list (query: all)", queriedList<Ffkfx1>},
         {"bill selection (all)", billSelection},
     };
-    std::printf("%-30s %12s %12s\n", "first screen, 100,000 rows", "warm ms", "cold ms");
+    std::printf("%-30s %12s %12s %12s\n", "first screen, 100,000 rows", "warm ms", "warm cpu ms",
+                "cold ms");
     for (const Case &c : cases) {
-        std::vector<double> warm, cold;
+        std::vector<double> warm, warmCpu, cold;
         firstScreen(false, c.show);  // fills the page cache
         for (int i = 0; i < gRuns; ++i) {
-            warm.push_back(firstScreen(false, c.show));
+            double cpu = 0;
+            warm.push_back(firstScreen(false, c.show, &cpu));
+            warmCpu.push_back(cpu);
             cold.push_back(firstScreen(true, c.show));
         }
-        std::printf("%-30s %12.1f %12.1f\n", c.name, median(warm), median(cold));
+        std::printf("%-30s %12.1f %12.1f %12.1f\n", c.name, median(warm), median(warmCpu),
+                    median(cold));
     }
 }
 
