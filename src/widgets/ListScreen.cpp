@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -300,6 +301,37 @@ void ListScreen::addCommand(Command command, const QString &caption, std::functi
         handlers_.insert(command, std::move(handler));
     connect(b, &QToolButton::clicked, this, [this, command] { run(command); });
     layoutButtons();
+}
+
+void ListScreen::addUnauditCommand(std::function<void()> handler)
+{
+    addCommand(Command::Extra, QStringLiteral("反审"), std::move(handler));
+    button(Command::Extra)->setToolTip(QStringLiteral("取消审核"));
+    QAction *unaudit = popupMenu()->addAction(QStringLiteral("反审核"));
+    connect(unaudit, &QAction::triggered, this, [this] { run(Command::Extra); });
+}
+
+void ListScreen::addRecordCommands()
+{
+    for (Command c : {Command::Add, Command::Modify, Command::Delete, Command::Query,
+                      Command::Print, Command::Export, Command::Close})
+        addCommand(c);
+}
+
+void ListScreen::placeBesideGrid(QWidget *panel, int panelWidth)
+{
+    auto *column = qobject_cast<QVBoxLayout *>(layout());
+    if (!column)
+        return;
+    const int at = column->indexOf(grid_);
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("Splitter1"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(panel);
+    split->addWidget(grid_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({panelWidth, sizeHint().width() - panelWidth});
+    column->insertWidget(at, split, 1);
 }
 
 void ListScreen::layoutButtons()

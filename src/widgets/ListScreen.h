@@ -79,6 +79,13 @@ protected:
     void setDefaultWhere(std::function<Where()> where) { defaultWhere_ = std::move(where); }
     void addCommand(Command command, const QString &caption = {},
                     std::function<void()> handler = {});
+    // "反审" at the head of the toolbar with "反审核" in the grid's pop-up menu, both running
+    // the handler: the journal lists whose rows carry an audit state.
+    void addUnauditCommand(std::function<void()> handler);
+    // 新增 修改 删除 查询 打印 导出 关闭 with their default handlers: a record list's toolbar.
+    void addRecordCommands();
+    // Puts a panel (a category tree) left of the grid, in a splitter named "Splitter1".
+    void placeBesideGrid(QWidget *panel, int panelWidth = 150);
     void setEmptyMessages(const QString &modify, const QString &remove, const QString &print);
     void setDeleteQuestion(const QString &question) { deleteQuestion_ = question; }
     // The printed list report of this screen (a report module name, e.g. "Fdyghs1").

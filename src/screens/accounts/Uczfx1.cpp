@@ -9,9 +9,6 @@
 
 #include "data/Messages.h"
 
-#include <QMenu>
-#include <QToolButton>
-
 Fczfx1::Fczfx1(QWidget *parent) : ListScreen(DM1().AQczfx1, QStringLiteral("会员充款"), parent)
 {
     setObjectName(QStringLiteral("Fczfx1"));
@@ -21,19 +18,9 @@ Fczfx1::Fczfx1(QWidget *parent) : ListScreen(DM1().AQczfx1, QStringLiteral("会�
     lastWhere_.equals(QStringLiteral("rq"), Clock::todayText());
     setDefaultWhere([this] { return lastWhere_; });
 
-    addCommand(Command::Extra, QStringLiteral("反审"), [this] { unauditCurrent(); });
-    button(Command::Extra)->setToolTip(QStringLiteral("取消审核"));
-    addCommand(Command::Add);
-    addCommand(Command::Modify);
-    addCommand(Command::Delete);
-    addCommand(Command::Query);
-    addCommand(Command::Print);
-    addCommand(Command::Export);
-    addCommand(Command::Close);
+    addUnauditCommand([this] { unauditCurrent(); });
+    addRecordCommands();
     setReport(QStringLiteral("Fdyczfx1"), QStringLiteral("会员充款明细"));
-
-    QAction *unaudit = popupMenu()->addAction(QStringLiteral("反审核"));
-    connect(unaudit, &QAction::triggered, this, [this] { run(Command::Extra); });
 }
 
 void Fczfx1::reread(qint64 id) { AccountList::reread(*this, lastWhere_, id); }

@@ -9,9 +9,6 @@
 
 #include "data/Messages.h"
 
-#include <QMenu>
-#include <QToolButton>
-
 Fduihuan1::Fduihuan1(QWidget *parent)
     : ListScreen(DM1().AQduihuan1, QStringLiteral("积分兑换赠品"), parent)
 {
@@ -22,19 +19,9 @@ Fduihuan1::Fduihuan1(QWidget *parent)
     lastWhere_.equals(QStringLiteral("rq"), Clock::todayText());
     setDefaultWhere([this] { return lastWhere_; });
 
-    addCommand(Command::Extra, QStringLiteral("反审"), [this] { unauditCurrent(); });
-    button(Command::Extra)->setToolTip(QStringLiteral("取消审核"));
-    addCommand(Command::Add);
-    addCommand(Command::Modify);
-    addCommand(Command::Delete);
-    addCommand(Command::Query);
-    addCommand(Command::Print);
-    addCommand(Command::Export);
-    addCommand(Command::Close);
+    addUnauditCommand([this] { unauditCurrent(); });
+    addRecordCommands();
     setReport(QStringLiteral("Fdydui1"), QStringLiteral("兑换赠品明细表"));
-
-    QAction *unaudit = popupMenu()->addAction(QStringLiteral("反审核"));
-    connect(unaudit, &QAction::triggered, this, [this] { run(Command::Extra); });
 }
 
 void Fduihuan1::reread(qint64 id) { AccountList::reread(*this, lastWhere_, id); }

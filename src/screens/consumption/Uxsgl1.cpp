@@ -7,7 +7,6 @@
 #include "data/DataModule.h"
 #include "data/Messages.h"
 
-#include <QMenu>
 #include <QPointer>
 
 namespace {
@@ -33,7 +32,7 @@ Fxsgl1::Fxsgl1(QWidget *parent) : ListScreen(DM1().AQxsz1, QStringLiteral("会�
     lastWhere_ = todaysTickets();
     setDefaultWhere([this] { return lastWhere_; });
 
-    addCommand(Command::Extra, QStringLiteral("反审"), [this] { unauditCurrent(); });
+    addUnauditCommand([this] { unauditCurrent(); });
     addCommand(Command::Modify, QStringLiteral("查单"));
     addCommand(Command::Delete);
     addCommand(Command::Query);
@@ -46,8 +45,6 @@ Fxsgl1::Fxsgl1(QWidget *parent) : ListScreen(DM1().AQxsz1, QStringLiteral("会�
     setDeleteQuestion(QStringLiteral("确定要删除此单据么？\r提醒：同时删除与本单对应的明细和欠款！"));
     setReport(QStringLiteral("Fdyxsgl1"), QStringLiteral("会员消费表"));
 
-    QAction *unaudit = popupMenu()->addAction(QStringLiteral("反审核"));
-    connect(unaudit, &QAction::triggered, this, [this] { run(Command::Extra); });
     openList = this;
 }
 

@@ -16,13 +16,7 @@ DebtList::DebtList(Ledger::Book book, QWidget *parent)
     useTableColumns();  // negative amounts in red, with the legend
     setTotals(QStringLiteral("SELECT sum(qk) FROM ") + dataset().table(),
               QStringLiteral("默认显示全部数据"));
-    addCommand(Command::Add);
-    addCommand(Command::Modify);
-    addCommand(Command::Delete);
-    addCommand(Command::Query);
-    addCommand(Command::Print);
-    addCommand(Command::Export);
-    addCommand(Command::Close);
+    addRecordCommands();
     setReport(QStringLiteral("Fdyyffx1"), DebtSide::texts(book).debtReport);
 }
 

@@ -9,7 +9,6 @@
 #include "data/Messages.h"
 #include "data/Posting.h"
 
-#include <QMenu>
 #include <memory>
 
 RepaymentList::RepaymentList(Ledger::Book book, QWidget *parent)
@@ -25,17 +24,9 @@ RepaymentList::RepaymentList(Ledger::Book book, QWidget *parent)
         today.equals(QStringLiteral("rq"), Clock::todayText());
         return today;
     });
-    addCommand(Command::Extra, QStringLiteral("反审"), [this] { reverseCurrent(); });
-    addCommand(Command::Add);
-    addCommand(Command::Modify);
-    addCommand(Command::Delete);
-    addCommand(Command::Query);
-    addCommand(Command::Print);
-    addCommand(Command::Export);
-    addCommand(Command::Close);
+    addUnauditCommand([this] { reverseCurrent(); });
+    addRecordCommands();
     setReport(QStringLiteral("Fdyfkfx1"), DebtSide::texts(book).repaymentReport);
-    QAction *reverse = popupMenu()->addAction(QStringLiteral("反审核"));
-    connect(reverse, &QAction::triggered, this, [this] { run(Command::Extra); });
 }
 
 void RepaymentList::addRecord() { openDialog(EditDialog::Mode::Add); }

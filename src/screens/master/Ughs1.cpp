@@ -11,13 +11,7 @@ Fghs1::Fghs1(QWidget *parent) : ListScreen(DM1().AQghs1, QStringLiteral("厂商�
     useTableColumns();
     setCountCaption(QStringLiteral("厂商数："));
     addCommand(Command::Extra, QStringLiteral("导入"), [this] { importRecords(); });
-    addCommand(Command::Add);
-    addCommand(Command::Modify);
-    addCommand(Command::Delete);
-    addCommand(Command::Query);
-    addCommand(Command::Print);
-    addCommand(Command::Export);
-    addCommand(Command::Close);
+    addRecordCommands();
     setDeleteQuestion(QStringLiteral("确定要删除此厂商么？"));
     setReport(QStringLiteral("Fdyghs1"));
 }

@@ -12,11 +12,9 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QSplitter>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -48,13 +46,7 @@ Fsp1::Fsp1(QWidget *parent) : ListScreen(DM1().AQsp1, QStringLiteral("商品资�
     useTableColumns();  // red "不打折" goods under the legend "不打折商品"
     setCountCaption(QStringLiteral("商品数："));
     addCommand(Command::Extra, QStringLiteral("导入"), [this] { importRecords(); });
-    addCommand(Command::Add);
-    addCommand(Command::Modify);
-    addCommand(Command::Delete);
-    addCommand(Command::Query);
-    addCommand(Command::Print);
-    addCommand(Command::Export);
-    addCommand(Command::Close);
+    addRecordCommands();
     setDeleteQuestion(QStringLiteral("确定要删除此商品么？\n\n一旦删除，对应的库存也会删除  "));
     setReport(QStringLiteral("Fdysp1"));
 
@@ -84,17 +76,7 @@ Fsp1::Fsp1(QWidget *parent) : ListScreen(DM1().AQsp1, QStringLiteral("商品资�
 
     // The category tree stands left of the grid.
     TreeView1 = new GoodsCategoryTree(this);
-    if (auto *column = qobject_cast<QVBoxLayout *>(layout())) {
-        const int at = column->indexOf(grid());
-        auto *split = new QSplitter(Qt::Horizontal, this);
-        split->setObjectName(QStringLiteral("Splitter1"));
-        split->setChildrenCollapsible(false);
-        split->addWidget(TreeView1);
-        split->addWidget(grid());
-        split->setStretchFactor(1, 1);
-        split->setSizes({150, 830});
-        column->insertWidget(at, split, 1);
-    }
+    placeBesideGrid(TreeView1);
     try {
         TreeView1->reload();
     } catch (const DbError &e) {

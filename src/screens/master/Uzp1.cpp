@@ -38,13 +38,7 @@ Fzp1::Fzp1(QWidget *parent) : ListScreen(DM1().AQzp1, QStringLiteral("赠品资�
     useTableColumns();  // stock at or below 0 in red
     setTotals(QStringLiteral("SELECT sum(sl),sum(je) FROM zp"), QStringLiteral("默认显示全部库存"));
     addCommand(Command::Extra, QStringLiteral("导入"), [this] { importRecords(); });
-    addCommand(Command::Add);
-    addCommand(Command::Modify);
-    addCommand(Command::Delete);
-    addCommand(Command::Query);
-    addCommand(Command::Print);
-    addCommand(Command::Export);
-    addCommand(Command::Close);
+    addRecordCommands();
     setDeleteQuestion(QStringLiteral("确定要删除此赠品么？"));
     setReport(QStringLiteral("Fdyzp1"));
 

@@ -5,9 +5,6 @@
 #include "data/Dataset.h"
 #include "data/Messages.h"
 
-#include <QMenu>
-#include <QToolButton>
-
 StockLineList::StockLineList(StockDocuments::Kind kind, const QString &caption,
                              const QString &note, const QString &reportName, QWidget *parent)
     : ListScreen(kind == StockDocuments::Kind::Purchase ? DM1().AQcgfx1 : DM1().AQrkfx1, caption,
@@ -28,19 +25,9 @@ StockLineList::StockLineList(StockDocuments::Kind kind, const QString &caption,
     lastWhere_.equals(QStringLiteral("rq"), Clock::todayText());
     setDefaultWhere([this] { return lastWhere_; });
 
-    addCommand(Command::Extra, QStringLiteral("反审"), [this] { unauditCurrent(); });
-    button(Command::Extra)->setToolTip(QStringLiteral("取消审核"));
-    addCommand(Command::Add);
-    addCommand(Command::Modify);
-    addCommand(Command::Delete);
-    addCommand(Command::Query);
-    addCommand(Command::Print);
-    addCommand(Command::Export);
-    addCommand(Command::Close);
+    addUnauditCommand([this] { unauditCurrent(); });
+    addRecordCommands();
     setReport(QStringLiteral("Fdycgfx1"), reportName);
-
-    QAction *unaudit = popupMenu()->addAction(QStringLiteral("反审核"));
-    connect(unaudit, &QAction::triggered, this, [this] { run(Command::Extra); });
 }
 
 void StockLineList::addRecord() { openDialog(true); }

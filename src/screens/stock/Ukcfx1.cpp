@@ -16,9 +16,7 @@
 #include "widgets/UPreview1.h"
 
 #include <QMenu>
-#include <QSplitter>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -80,17 +78,7 @@ Fkcfx1::Fkcfx1(QWidget *parent) : ListScreen(DM1().AQkcfx1, QStringLiteral("åº“å
     connect(restock, &QAction::triggered, this, [this] { run(Command::Modify); });
 
     TreeView1 = new GoodsCategoryTree(this);
-    if (auto *column = qobject_cast<QVBoxLayout *>(layout())) {
-        const int at = column->indexOf(grid());
-        auto *split = new QSplitter(Qt::Horizontal, this);
-        split->setObjectName(QStringLiteral("Splitter1"));
-        split->setChildrenCollapsible(false);
-        split->addWidget(TreeView1);
-        split->addWidget(grid());
-        split->setStretchFactor(1, 1);
-        split->setSizes({150, 830});
-        column->insertWidget(at, split, 1);
-    }
+    placeBesideGrid(TreeView1);
     try {
         TreeView1->reload();
     } catch (const DbError &e) {
