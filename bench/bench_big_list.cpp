@@ -12,7 +12,6 @@
 // counters of child processes) are the figures to compare when the wall times are noisy.
 #include "data/Dataset.h"
 #include "data/Db.h"
-#include "data/DbBuilder.h"
 #include "widgets/GridModel.h"
 
 #include <QApplication>
@@ -118,15 +117,8 @@ std::vector<Goods> makeGoods(std::mt19937 &rng)
 // walk-in customers), 500 goods and services, money as DEC4 integers.
 bool generate(const QString &path, int rows)
 {
-    QFile::remove(path);
-    QString error;
-    if (!DbBuilder::createDatabase(path, &error)) {
-        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    sqlite3 *h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK)
+    sqlite3 *h = createBenchDatabase(path);
+    if (!h)
         return false;
     std::mt19937 rng(20140113);
     const std::vector<Goods> goods = makeGoods(rng);

@@ -20,7 +20,7 @@
 #include "logic/consumption/ticket_pricing.h"
 #include "data/Clock.h"
 #include "data/Db.h"
-#include "data/DbBuilder.h"
+#include "bench_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,14 +54,8 @@ struct Size {
 // money as DEC4 integers, every index of the schema maintained as the program would.
 bool generate(const QString &path, const Size &s)
 {
-    QFile::remove(path);
-    QString error;
-    if (!DbBuilder::createDatabase(path, &error)) {
-        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    sqlite3 *h = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &h) != SQLITE_OK)
+    sqlite3 *h = createBenchDatabase(path);
+    if (!h)
         return false;
     const QByteArray script = QStringLiteral(R"(
 BEGIN;

@@ -15,7 +15,6 @@
 // screens within 30 ms warm and 0.2 s cold, a saved repayment within 10 ms.
 #include "data/Clock.h"
 #include "data/DataModule.h"
-#include "data/DbBuilder.h"
 #include "data/Messages.h"
 #include "logic/debts/ledger.h"
 #include "screens/debts/BillPicker.h"
@@ -67,15 +66,8 @@ bool exec(sqlite3 *h, const std::string &sql)
 // hand; a receipt or payment for most of them, some reversed, some of them today.
 bool generate(const QString &path)
 {
-    QFile::remove(path);
-    QString error;
-    if (!DbBuilder::createDatabase(path, &error)) {
-        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    sqlite3 *h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK)
+    sqlite3 *h = createBenchDatabase(path);
+    if (!h)
         return false;
     const std::string n = "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
                           + std::to_string(Rows) + ") ";

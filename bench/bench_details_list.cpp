@@ -11,7 +11,6 @@
 #include "screens/consumption/Ucxxsfx1.h"
 #include "screens/consumption/Uxsfx1.h"
 #include "data/DataModule.h"
-#include "data/DbBuilder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,15 +37,8 @@ std::string gSelf;
 // two hundred a return.
 bool generate(const QString &path, int rows)
 {
-    QFile::remove(path);
-    QString error;
-    if (!DbBuilder::createDatabase(path, &error)) {
-        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    sqlite3 *h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK)
+    sqlite3 *h = createBenchDatabase(path);
+    if (!h)
         return false;
     std::mt19937 rng(20140113);
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);

@@ -14,7 +14,6 @@
 // measured in a fresh child process, so its peak memory is its own. Times are medians of the
 // runs; the machine may be shared, so the CPU figures are printed as well.
 #include "data/DataModule.h"
-#include "data/DbBuilder.h"
 #include "data/Session.h"
 #include "screens/consumption/Ucxxsfx1.h"
 #include "screens/consumption/Ucxxsgl1.h"
@@ -62,15 +61,8 @@ bool exec(sqlite3 *h, const char *sql)
 // Three years of business: tickets of one to nine lines, 100,000 members, 300 items.
 bool generate(const QString &path)
 {
-    QFile::remove(path);
-    QString error;
-    if (!DbBuilder::createDatabase(path, &error)) {
-        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    sqlite3 *h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK)
+    sqlite3 *h = createBenchDatabase(path);
+    if (!h)
         return false;
     const std::string counts = "with recursive n(i) as (select 1 union all select i + 1 from n "
                                "where i < %1) ";

@@ -11,7 +11,7 @@
 // Times are per keystroke (manual timing: only the keystroke itself is timed, not the text the
 // field is set back to between keystrokes).
 #include "data/DataModule.h"
-#include "data/DbBuilder.h"
+#include "bench_support.h"
 #include "screens/master/GoodsCategoryTree.h"
 #include "screens/master/GoodsSearchPanel.h"
 #include "widgets/PickTarget.h"
@@ -81,15 +81,8 @@ void bindTexts(sqlite3_stmt *st, const QList<QByteArray> &texts)
 // and addresses; goods in twenty categories with thirteen-digit codes.
 bool generate(const QString &path)
 {
-    QFile::remove(path);
-    QString error;
-    if (!DbBuilder::createDatabase(path, &error)) {
-        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    sqlite3 *h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK)
+    sqlite3 *h = createBenchDatabase(path);
+    if (!h)
         return false;
     std::mt19937 rng(20140113);
     static const char *const streets[] = {"人民路", "解放路", "中山路", "建设路", "和平街",

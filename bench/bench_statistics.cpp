@@ -10,7 +10,6 @@
 #include "bench_support.h"
 
 #include "data/Db.h"
-#include "data/DbBuilder.h"
 #include "logic/finance/statistics.h"
 
 #include <QCoreApplication>
@@ -31,15 +30,8 @@ constexpr int PurchaseRows = 200000;
 
 bool generate(const QString &path)
 {
-    QFile::remove(path);
-    QString error;
-    if (!DbBuilder::createDatabase(path, &error)) {
-        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    sqlite3 *h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK)
+    sqlite3 *h = createBenchDatabase(path);
+    if (!h)
         return false;
     std::mt19937 rng(20240101);
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);

@@ -16,7 +16,7 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/Db.h"
-#include "data/DbBuilder.h"
+#include "bench_support.h"
 #include "screens/stock/Ukcfx1.h"
 
 #include <QApplication>
@@ -38,14 +38,8 @@ constexpr int History = 200000;
 
 bool generate(const QString &path)
 {
-    QFile::remove(path);
-    QString error;
-    if (!DbBuilder::createDatabase(path, &error)) {
-        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    sqlite3 *h = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &h) != SQLITE_OK)
+    sqlite3 *h = createBenchDatabase(path);
+    if (!h)
         return false;
     const QByteArray script = QStringLiteral(R"(
 BEGIN;

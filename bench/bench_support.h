@@ -26,8 +26,30 @@ inline double cpuMs()
            + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
+#include "data/DbBuilder.h"
+
 #include <cstdio>
 #include <sqlite3.h>
+
+// A new database made from the delivered schema at path (an old file there is removed), opened
+// for the generator's own bulk writes; nullptr, with the reason on stderr, when that fails.
+inline sqlite3 *createBenchDatabase(const QString &path)
+{
+    QFile::remove(path);
+    QString error;
+    if (!DbBuilder::createDatabase(path, &error)) {
+        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(error));
+        return nullptr;
+    }
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr)
+        != SQLITE_OK) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), sqlite3_errmsg(h));
+        sqlite3_close(h);
+        return nullptr;
+    }
+    return h;
+}
 
 // Writes consumption detail rows (xsfx) through one prepared statement, for the generators of
 // the benchmark databases. Texts in column order dh, rq, hybm, hymc, jsr, bz, lb, txm, ppgg, dw;

@@ -18,7 +18,7 @@
 #include "logic/accounts/top_up.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
-#include "data/DbBuilder.h"
+#include "bench_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,14 +41,8 @@ const QDate benchDay(2024, 6, 1);
 
 bool generate(const QString &path)
 {
-    QFile::remove(path);
-    QString error;
-    if (!DbBuilder::createDatabase(path, &error)) {
-        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    sqlite3 *h = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &h) != SQLITE_OK)
+    sqlite3 *h = createBenchDatabase(path);
+    if (!h)
         return false;
     // Top-ups over the three years before the bench day, 1 in 10 a withdrawal, 1 in 50 held.
     const QByteArray script = QStringLiteral(R"(
