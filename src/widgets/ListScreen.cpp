@@ -523,6 +523,23 @@ void ListScreen::refresh()
     grid_->selectRow(target);
 }
 
+void ListScreen::rereadAt(qint64 id, const std::function<void()> &reread)
+{
+    const QString sort = ds_.sort();
+    reread();
+    ds_.fetchAll();
+    if (!sort.isEmpty())
+        ds_.setSort(sort);
+    const int field = ds_.fieldIndex(QStringLiteral("id"));
+    for (int r = 0; field >= 0 && r < ds_.recordCount(); ++r) {
+        if (ds_.cell(r, field).toLongLong() == id) {
+            ds_.setCurrentRow(r);
+            grid_->selectRow(r);
+            return;
+        }
+    }
+}
+
 void ListScreen::tableChanged(const TableChange &change)
 {
     if (change.table != ds_.table().toLower() || !shown_)

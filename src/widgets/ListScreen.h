@@ -47,6 +47,10 @@ public:
     // (and the sort) where it can. Runs by itself, once per turn of the event loop, when another
     // screen has written the list's table.
     void refresh();
+    // Reads the list again through reread (which may throw DbError), every row of it, keeps the
+    // user's sort and makes the record id current: after a posting its record is shown wherever
+    // it sorts.
+    void rereadAt(qint64 id, const std::function<void()> &reread);
     // Runs a command as its button would.
     void run(Command command);
     // The status texts.

@@ -8,24 +8,10 @@ namespace AccountList {
 
 void reread(ListScreen &list, const Where &where, qint64 id)
 {
-    Dataset &ds = list.dataset();
-    const QString sort = ds.sort();
     try {
-        list.requery(where);
-        ds.fetchAll();
+        list.rereadAt(id, [&] { list.requery(where); });
     } catch (const DbError &e) {
         Messages::error(e.message(), &list);
-        return;
-    }
-    if (!sort.isEmpty())
-        ds.setSort(sort);
-    const int field = ds.fieldIndex(QStringLiteral("id"));
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        if (ds.cellText(r, field).toLongLong() == id) {
-            ds.setCurrentRow(r);
-            list.grid()->selectRow(r);
-            break;
-        }
     }
 }
 

@@ -78,17 +78,5 @@ void RepaymentList::reverseCurrent()
 void RepaymentList::reread(qint64 id)
 {
     Dataset &ds = dataset();
-    const QString sort = ds.sort();
-    ds.rebuild(ds.sql());
-    ds.fetchAll();
-    if (!sort.isEmpty())
-        ds.setSort(sort);
-    const int field = ds.fieldIndex(QStringLiteral("id"));
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        if (ds.cell(r, field).toLongLong() == id) {
-            ds.setCurrentRow(r);
-            grid()->selectRow(r);
-            break;
-        }
-    }
+    rereadAt(id, [&ds] { ds.rebuild(ds.sql()); });
 }

@@ -68,18 +68,7 @@ void StockLineList::unauditCurrent()
     }
     // Read the list again and stay on the line.
     try {
-        const QString sort = ds.sort();
-        requery(lastWhere_);
-        ds.fetchAll();
-        if (!sort.isEmpty())
-            ds.setSort(sort);
-        const int field = ds.fieldIndex(QStringLiteral("id"));
-        for (int r = 0; r < ds.recordCount(); ++r) {
-            if (ds.cell(r, field).toLongLong() == id) {
-                ds.setCurrentRow(r);
-                break;
-            }
-        }
+        rereadAt(id, [this] { requery(lastWhere_); });
     } catch (const DbError &e) {
         Messages::error(e.message(), this);
     }

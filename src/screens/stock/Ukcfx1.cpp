@@ -121,22 +121,14 @@ void Fkcfx1::reread(const Where &where)
 
 void Fkcfx1::rereadKeeping(qint64 id)
 {
-    Dataset &ds = dataset();
-    const QString sort = ds.sort();
-    reread(lastWhere_);
     try {
-        ds.fetchAll();
+        rereadAt(id, [this] {
+            requery(lastWhere_);
+            hidePrices();
+        });
     } catch (const DbError &e) {
         Messages::error(e.message(), this);
     }
-    if (!sort.isEmpty())
-        ds.setSort(sort);
-    const int field = ds.fieldIndex(QStringLiteral("id"));
-    for (int r = 0; r < ds.recordCount(); ++r)
-        if (ds.cell(r, field).toLongLong() == id) {
-            ds.setCurrentRow(r);
-            break;
-        }
 }
 
 namespace {
