@@ -29,7 +29,9 @@ CREATE TABLE danwei (
     dybz2 TEXT NOT NULL DEFAULT '',  -- 销售单据脚注（下行）
     dybz3 TEXT NOT NULL DEFAULT '',  -- 销售小票脚注（上行）
     dybz4 TEXT NOT NULL DEFAULT '',  -- 销售小票脚注（下行）
-    dy TEXT NOT NULL DEFAULT ''      -- 打印机设置: 并口小票 / USB口小票1 / USB口小票2 / 普通单据 / 不打印
+    dy TEXT NOT NULL DEFAULT '',     -- 打印机设置: 并口小票 / USB口小票1 / USB口小票2 / 普通单据 / 不打印
+    xpdk TEXT NOT NULL DEFAULT '',   -- 小票打印机 of the text strip: /dev/lp0, /dev/usb/lp0 or host:port ('' = /dev/lp0)
+    xpdyj TEXT NOT NULL DEFAULT ''   -- printer of the 57 mm strips ('' = the system's default printer)
 );
 
 -- Operators.

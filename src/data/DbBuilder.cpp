@@ -23,6 +23,10 @@ const char *const migrations[] = {
     "ALTER TABLE xsglz ADD COLUMN xjfk DEC4 NOT NULL DEFAULT 0;\n"
     "ALTER TABLE xsglz ADD COLUMN yse DEC4 NOT NULL DEFAULT 0;\n"
     "UPDATE xsglz SET kfk = hjje, yse = hjje WHERE shbj = '已审核';\n",
+    // 2 -> 3: where receipts go. Empty keeps what the program did before: the text strip on the
+    // parallel port /dev/lp0, the 57 mm strips on the default printer.
+    "ALTER TABLE danwei ADD COLUMN xpdk TEXT NOT NULL DEFAULT '';\n"
+    "ALTER TABLE danwei ADD COLUMN xpdyj TEXT NOT NULL DEFAULT '';\n",
 };
 static_assert(std::size(migrations) == schemaVersion - 1,
               "one migration for each step up to the current schema");

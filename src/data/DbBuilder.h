@@ -11,7 +11,7 @@ namespace DbBuilder {
 // right value is not ours and is refused.
 inline const QString password = QStringLiteral("Cs2d0Rg6");
 // Raised whenever the schema changes; each step up has a migration in DbBuilder.cpp.
-constexpr int schemaVersion = 2;
+constexpr int schemaVersion = 3;
 
 QString passwordCheckValue();
 

@@ -1,6 +1,7 @@
 #include "reports/receipt_printer.h"
 
 #include "logic/receipts/receipt_strip.h"
+#include "logic/receipts/ticket_printer.h"
 #include "data/Messages.h"
 #include "widgets/ReportEngine.h"
 #include "widgets/UPreview1.h"
@@ -10,6 +11,10 @@
 #include "reports/Udycz1.h"
 #include "reports/Udycz3.h"
 #include "logic/accounts/top_up_receipt.h"
+#include "reports/printer_test_strip.h"
+#include "data/Clock.h"
+
+#include <cmath>
 
 #include <QGuiApplication>
 #include <QPrinter>
@@ -23,11 +28,15 @@ ReceiptPrinter::Output &configuredOutput()
     return output;
 }
 
-ReceiptResult send(const ReportDocument &document)
+ReceiptResult send(const ReportDocument &document, const QString &printer = {})
 {
     const ReceiptPrinter::Output &output = configuredOutput();
-    return output ? output(document) : ReceiptPrinter::printOnDefaultPrinter(document);
+    return output ? output(document, printer) : ReceiptPrinter::printOn(document, printer);
 }
+
+// Up to this width a document is a strip for a roll printer.
+constexpr double WidestRoll = 80;
+constexpr double WidthSlack = 1.5;
 
 // Keeps the wait cursor up while a job is spooled; the counter cannot do anything meanwhile.
 class WaitCursor {
@@ -83,11 +92,11 @@ ReceiptResult printReceipt(const ReceiptData &data, ReceiptMode mode, QWidget *p
     }
     case ReceiptMode::UsbStrip1: {
         WaitCursor wait;
-        return send(Fdyxsd2(data));
+        return send(Fdyxsd2(data), data.xpdyj);
     }
     case ReceiptMode::UsbStrip2: {
         WaitCursor wait;
-        return send(Fdyxsd3(data));
+        return send(Fdyxsd3(data), data.xpdyj);
     }
     case ReceiptMode::Document: {
         WaitCursor wait;
@@ -107,11 +116,11 @@ ReceiptResult printTopUpReceipt(const TopUpReceipt &data, const QString &mode)
     }
     case ReceiptMode::UsbStrip1: {
         WaitCursor wait;
-        return send(Fdycz2(data));
+        return send(Fdycz2(data), data.xpdyj);
     }
     case ReceiptMode::UsbStrip2: {
         WaitCursor wait;
-        return send(Fdycz3(data));
+        return send(Fdycz3(data), data.xpdyj);
     }
     case ReceiptMode::Document: {
         WaitCursor wait;
@@ -146,22 +155,97 @@ void setOutput(Output output)
     configuredOutput() = std::move(output);
 }
 
-ReceiptResult printOnDefaultPrinter(const ReportDocument &document)
+ReceiptResult printOn(const ReportDocument &document, const QString &name)
 {
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        // No printer marked as the default: any installed one will do rather than none.
-        const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-        if (printers.isEmpty())
-            return ReceiptResult::failure(NoPrinter);
-        info = printers.first();
+    QPrinterInfo info;
+    if (name.isEmpty()) {
+        info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            // No printer marked as the default: any installed one will do rather than none.
+            const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+            if (printers.isEmpty())
+                return ReceiptResult::failure(NoPrinter);
+            info = printers.first();
+        }
+    } else {
+        info = QPrinterInfo::printerInfo(name);
+        if (info.isNull())
+            return ReceiptResult::failure(
+                QStringLiteral("找不到打印机“%1”，请在店铺信息中重新选择！").arg(name));
     }
     QPrinter printer(info, QPrinter::HighResolution);
     if (!printer.isValid())
         return ReceiptResult::failure(NoPrinter);
+
+    const QSizeF paper = document.paperSizeMm();
+    if (paper.width() <= WidestRoll) {
+        // A printer set up for sheets would otherwise print the strip on its default sheet.
+        const std::optional<QPageSize> roll =
+            stripPaper(paper, info.supportedPageSizes(), info.supportsCustomPageSizes());
+        const QString noRoll = QStringLiteral("打印机“%1”没有%2毫米宽的小票纸，请在店铺信息中选择小票打印机！")
+                                   .arg(info.printerName())
+                                   .arg(paper.width());
+        if (!roll)
+            return ReceiptResult::failure(noRoll);
+        printer.setPageSize(*roll);
+        if (printer.pageLayout().pageSize().size(QPageSize::Millimeter).width()
+            > WidestRoll + WidthSlack)
+            return ReceiptResult::failure(noRoll);
+    }
     if (!printReport(document, printer))
         return ReceiptResult::failure(PrintFailed);
     return ReceiptResult::success();
+}
+
+std::optional<QPageSize> stripPaper(const QSizeF &stripMm, const QList<QPageSize> &offered,
+                                    bool anySize)
+{
+    auto mm = [](const QPageSize &p) { return p.size(QPageSize::Millimeter); };
+    auto longEnough = [&](const QPageSize &p) {
+        const QSizeF s = mm(p);
+        return std::max(s.width(), s.height()) >= stripMm.height() - WidthSlack;
+    };
+    std::optional<QPageSize> best;
+    for (const QPageSize &p : offered) {
+        if (std::abs(mm(p).width() - stripMm.width()) <= WidthSlack && longEnough(p)
+            && (!best || mm(p).height() < mm(*best).height()))
+            best = p;
+    }
+    if (best)
+        return best;
+    if (anySize)
+        return QPageSize(stripMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    for (const QPageSize &p : offered) {
+        const double w = mm(p).width();
+        if (w >= stripMm.width() - WidthSlack && w <= WidestRoll + WidthSlack && longEnough(p)
+            && (!best || w < mm(*best).width()
+                || (w == mm(*best).width() && mm(p).height() < mm(*best).height())))
+            best = p;
+    }
+    return best;
+}
+
+ReceiptResult printTestStrip(const QString &heading, const QString &printer)
+{
+    WaitCursor wait;
+    const QString shown = printer.isEmpty() ? QStringLiteral("系统默认打印机") : printer;
+    return send(PrinterTestStrip(heading, shown, Clock::now()), printer);
+}
+
+ReceiptResult printTestTicket(const QString &heading, const QString &setting)
+{
+    WaitCursor wait;
+    const std::optional<TicketPrinter::Destination> to = TicketPrinter::parse(setting);
+    return TicketPrinter::send(setting, TicketPrinter::testStrip(heading, to ? to->text() : setting));
+}
+
+QStringList printerNames()
+{
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    const QString preferred = QPrinterInfo::defaultPrinterName();
+    if (names.removeAll(preferred) > 0)
+        names.prepend(preferred);
+    return names;
 }
 
 }  // namespace ReceiptPrinter

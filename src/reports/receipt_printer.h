@@ -5,16 +5,20 @@
 //     ReceiptResult r = printReceipt(data, data.dy, this);
 //     if (!r.ok) { show r.message; save nothing; keep the dialog open; }
 //
-// "并口小票" writes the text strip to the ticket printer's port; "USB口小票1", "USB口小票2" and
-// "普通单据" send the strip report or the document straight to the default printer, without a
-// preview; "不打印", an empty or any other setting prints nothing and succeeds. "预览大单" is no
+// "并口小票" sends the text strip to the shop's ticket printer (danwei.xpdk: a parallel or USB
+// device or a network printer, ticket_printer.h); "USB口小票1" and "USB口小票2" send the strip
+// report to the printer chosen for the 57 mm strips (danwei.xpdyj, else the default printer) on
+// paper of the strip's width; "普通单据" sends the document to the default printer; all without
+// a preview. "不打印", an empty or any other setting prints nothing and succeeds. "预览大单" is no
 // print setting but checkout's own button: it shows the document in the preview window.
 #include "logic/receipts/receipt_data.h"
 
 struct TopUpReceipt;
 
+#include <QPageSize>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 class ReportDocument;
@@ -43,14 +47,36 @@ void previewReceiptDocument(const ReceiptData &data, QWidget *parent = nullptr);
 
 namespace ReceiptPrinter {
 
-// Where the strip reports and the document go. The default sends them to the system's default
-// printer and fails with "找不到打印机，请安装打印机！" when there is none, or "打印失败！" when
-// the printer refuses the job. Tests replace it; an empty function restores the default.
-using Output = std::function<ReceiptResult(const ReportDocument &document)>;
+// Where the strip reports and the document go: the printer named (empty: the system's
+// default). The default output prints there (printOn); tests replace it; an empty function
+// restores the default.
+using Output = std::function<ReceiptResult(const ReportDocument &document, const QString &printer)>;
 void setOutput(Output output);
 
-// The default output itself.
-ReceiptResult printOnDefaultPrinter(const ReportDocument &document);
+// Prints the document on the printer named, or on the system's default printer (any installed
+// one when none is marked) when the name is empty. Fails with "找不到打印机，请安装打印机！" when
+// there is none, "找不到打印机“X”，请在店铺信息中重新选择！" when the named one is gone, and
+// "打印失败！" when the printer refuses the job. A strip (a document at most 80 mm wide) goes on
+// paper of its width (stripPaper); a printer that has none fails with a message naming it rather
+// than printing the strip on a sheet.
+ReceiptResult printOn(const ReportDocument &document, const QString &printer);
+
+// The paper for a strip of stripMm on a printer that offers `offered` and maybe any size: an
+// offered paper of the strip's width (within 1.5 mm) at least as long as the strip, the shortest
+// of them; else the strip's own size when the printer takes any size; else the narrowest offered
+// roll up to 80 mm wide that is long enough. Nothing when none of these exists.
+std::optional<QPageSize> stripPaper(const QSizeF &stripMm, const QList<QPageSize> &offered,
+                                    bool anySize);
+
+// "测试打印" for the 57 mm strips: a short strip (PrinterTestStrip) on the printer named.
+ReceiptResult printTestStrip(const QString &heading, const QString &printer);
+
+// "测试打印" for the ticket printer of the text strip: a short text strip to the setting given
+// (ticket_printer.h).
+ReceiptResult printTestTicket(const QString &heading, const QString &setting);
+
+// The printers installed, by name, the default first.
+QStringList printerNames();
 
 inline const QString NoPrinter = QStringLiteral("找不到打印机，请安装打印机！");
 inline const QString PrintFailed = QStringLiteral("打印失败！");

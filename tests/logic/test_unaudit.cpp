@@ -151,6 +151,8 @@ TEST(PaymentColumns, FirstVersionFileGainsThemWithWhatItsUnauditGaveBack)
             " bcjf DEC4 NOT NULL DEFAULT 0, jsr TEXT NOT NULL DEFAULT '',"
             " zhidan TEXT NOT NULL DEFAULT '', bz TEXT NOT NULL DEFAULT '');"
             "CREATE INDEX idx_xsglz_dh ON xsglz(dh);"
+            "ALTER TABLE danwei DROP COLUMN xpdk;"
+            "ALTER TABLE danwei DROP COLUMN xpdyj;"
             "PRAGMA user_version = 1;"
             "INSERT INTO kh (bm, mc, ye, zxf, zjf) VALUES ('8001', '李娟', 0, 1572500, 229500);"
             "INSERT INTO xsglz (shbj, dh, hybm, hymc, hjje, bcjf)"
@@ -162,7 +164,7 @@ TEST(PaymentColumns, FirstVersionFileGainsThemWithWhatItsUnauditGaveBack)
     }
     Db db(path);
     ASSERT_EQ(db.open(), Db::OpenStatus::Ok);
-    EXPECT_EQ(db.scalar(Sql("PRAGMA user_version")).toInt(), 2);
+    EXPECT_EQ(db.scalar(Sql("PRAGMA user_version")).toInt(), DbBuilder::schemaVersion);
     EXPECT_EQ(db.scalar(Sql("select kfk || '/' || xjfk || '/' || yse from xsglz where dh=?",
                             {"XS202403010001"})).toString(), QStringLiteral("1572500/0/1572500"));
     EXPECT_EQ(db.scalar(Sql("select kfk + xjfk + yse from xsglz where dh=?", {"XS202403010002"}))

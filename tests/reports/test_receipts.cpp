@@ -10,6 +10,7 @@
 #include "reports/Udyxsd1.h"
 #include "reports/Udyxsd2.h"
 #include "reports/Udyxsd3.h"
+#include "reports/printer_test_strip.h"
 #include "support/Modal.h"
 #include "support/TestDb.h"
 
@@ -118,19 +119,16 @@ protected:
         devicePath = device.filePath(QStringLiteral("lp0"));
         QFile file(devicePath);  // the stand-in for the port exists, as a device node would
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ReceiptStrip::setDevicePath(devicePath);
-
-        exec("update danwei set mcdy=?, dybz1=?, dybz2=?, dybz3=?, dybz4=?",
+        exec("update danwei set mcdy=?, dybz1=?, dybz2=?, dybz3=?, dybz4=?, xpdk=?",
              {QStringLiteral("丽人美容美发"), QStringLiteral("地址：幸福路8号"),
               QStringLiteral("电话：12345678"), QStringLiteral("谢谢惠顾"),
-              QStringLiteral("欢迎再次光临")});
+              QStringLiteral("欢迎再次光临"), devicePath});
         exec("insert into kh (bm, mc, dj, zk, ye, zjf) values (?, ?, ?, ?, ?, ?)",
              {QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("金卡"), dec("0.8"),
               dec("500"), dec("120")});
     }
     void TearDown() override
     {
-        ReceiptStrip::setDevicePath(QString());
         ReceiptPrinter::setOutput({});
     }
 
@@ -329,55 +327,58 @@ TEST(ReceiptStripText, HeadingIsCentredByItsGbkBytes)
     }
 }
 
-TEST_F(Receipts, DeviceThatCannotBeOpenedOrWrittenGivesTheSystemsErrorAndWritesNothing)
+TEST_F(Receipts, DeviceThatCannotBeOpenedOrWrittenIsNamedInTheErrorAndNothingIsWritten)
 {
     const ReceiptData r = memberReceipt();
+    EXPECT_EQ(r.xpdk, devicePath);
     struct Case {
         QString path;
-        int error;
+        QString message;
     };
     const Case cases[] = {
-        {device.filePath(QStringLiteral("missing/lp0")), ENOENT},
-        {device.filePath(QStringLiteral("lp1")), ENOENT},  // never created in place of the port
-        {device.path(), EISDIR},
-        {QStringLiteral("/dev/full"), ENOSPC},  // opens, but refuses every byte
+        {device.filePath(QStringLiteral("missing/lp0")), QStringLiteral("无法打开小票打印机 %1：设备不存在")},
+        {device.filePath(QStringLiteral("lp1")), QStringLiteral("无法打开小票打印机 %1：设备不存在")},
+        {device.path(), QStringLiteral("无法打开小票打印机 %1：这是文件夹，不是打印设备")},
+        {QStringLiteral("/dev/full"), QStringLiteral("无法写入小票打印机 %1：设备拒绝写入")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        ReceiptStrip::setDevicePath(c.path);
-        const ReceiptResult result = printReceipt(r, QStringLiteral("并口小票"));
+        ReceiptData elsewhere = r;
+        elsewhere.xpdk = c.path;
+        const ReceiptResult result = printReceipt(elsewhere, QStringLiteral("并口小票"));
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.kind, ReceiptResult::Kind::Error);
-        EXPECT_EQ(result.message,
-                  c.path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(c.error)));
+        EXPECT_EQ(result.message, c.message.arg(c.path));
     }
+    // Never created in place of the device.
     EXPECT_FALSE(QFileInfo::exists(device.filePath(QStringLiteral("lp1"))));
     // Shown as the error it is.
     Messages::Recorder messages;
-    ReceiptStrip::setDevicePath(QStringLiteral("/dev/full"));
-    showReceiptFailure(printReceipt(r, QStringLiteral("并口小票")));
+    ReceiptData full = r;
+    full.xpdk = QStringLiteral("/dev/full");
+    showReceiptFailure(printReceipt(full, QStringLiteral("并口小票")));
     ASSERT_EQ(messages.entries().size(), 1);
     EXPECT_EQ(messages.entries()[0].caption, QStringLiteral("错误"));
-    EXPECT_EQ(messages.last(), QStringLiteral("/dev/full: ") + QString::fromLocal8Bit(std::strerror(ENOSPC)));
-    EXPECT_EQ(deviceBytes(), QByteArray());  // the configured port saw nothing either
-
-    ReceiptStrip::setDevicePath(QString());
-    EXPECT_EQ(ReceiptStrip::devicePath(), QStringLiteral("/dev/lp0"));
+    EXPECT_EQ(messages.last(), QStringLiteral("无法写入小票打印机 /dev/full：设备拒绝写入"));
+    EXPECT_EQ(deviceBytes(), QByteArray());  // the configured device saw nothing either
 }
 
 // ---- the print modes ---------------------------------------------------------------------------
 
 TEST_F(Receipts, EachModeGoesWhereTheShopChose)
 {
+    exec("update danwei set xpdyj=?", {QStringLiteral("TM-T58")});
     const ReceiptData r = memberReceipt();
     struct Sent {
         QSizeF paper;
+        QString printer;
         double left = -1;
         double right = -1;
     };
     QList<Sent> sent;
-    ReceiptPrinter::setOutput([&sent](const ReportDocument &document) {
+    ReceiptPrinter::setOutput([&sent](const ReportDocument &document, const QString &printer) {
         Sent s{document.paperSizeMm()};
+        s.printer = printer;
         if (const auto *strip = dynamic_cast<const ConsumptionStripReport *>(&document)) {
             s.left = strip->leftMargin();
             s.right = strip->rightMargin();
@@ -413,12 +414,14 @@ TEST_F(Receipts, EachModeGoesWhereTheShopChose)
             EXPECT_NEAR(sent[0].paper.width(), c.paper.width(), 0.01);
             EXPECT_NEAR(sent[0].paper.height(), c.paper.height(), 0.01);
             EXPECT_EQ(sent[0].left, c.left);
+            // The strips on the printer chosen for them, the document on the default one.
+            EXPECT_EQ(sent[0].printer, c.paper.width() < 80 ? QStringLiteral("TM-T58") : QString());
             EXPECT_EQ(sent[0].right, c.right);
         }
     }
 
     // A printer that fails makes the receipt fail, so that checkout saves nothing.
-    ReceiptPrinter::setOutput([](const ReportDocument &) {
+    ReceiptPrinter::setOutput([](const ReportDocument &, const QString &) {
         return ReceiptResult::failure(ReceiptPrinter::PrintFailed);
     });
     const ReceiptResult failed = printReceipt(r, QStringLiteral("普通单据"));
@@ -440,7 +443,7 @@ TEST_F(Receipts, PreviewShowsTheDocumentWhateverTheSetting)
 {
     const ReceiptData r = memberReceipt();
     bool sentToPrinter = false;
-    ReceiptPrinter::setOutput([&](const ReportDocument &) {
+    ReceiptPrinter::setOutput([&](const ReportDocument &, const QString &) {
         sentToPrinter = true;
         return ReceiptResult::success();
     });
@@ -607,3 +610,65 @@ TEST_F(Receipts, LongDocumentRepeatsItsHeadOnEveryPageAndTotalsOnTheLast)
 }
 
 }  // namespace
+
+TEST(ReceiptPaper, StripsGoOnPaperOfTheirWidthNeverOnASheet)
+{
+    auto mm = [](double w, double h) {
+        return QPageSize(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    };
+    const QPageSize a4(QPageSize::A4);
+    const QPageSize letter(QPageSize::Letter);
+    struct Case {
+        const char *what;
+        QList<QPageSize> offered;
+        bool anySize;
+        QSizeF expected;  // empty: refused
+    };
+    const Case cases[] = {
+        {"sheets only", {a4, letter}, false, {}},
+        {"a 58 mm roll", {a4, mm(58, 210)}, false, {58, 210}},
+        {"the shortest roll long enough", {a4, mm(57, 30), mm(57, 297), mm(57, 100)}, false, {57, 100}},
+        {"any size", {a4}, true, {57, 70}},
+        {"the roll beats any size", {a4, mm(58, 3276)}, true, {58, 3276}},
+        {"a wider roll rather than a sheet", {a4, mm(80, 297)}, false, {80, 297}},
+        {"the narrowest wider roll", {mm(80, 297), mm(76, 297)}, false, {76, 297}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QPageSize> paper = ReceiptPrinter::stripPaper(QSizeF(57, 70), c.offered, c.anySize);
+        if (c.expected.isEmpty()) {
+            EXPECT_FALSE(paper);
+            continue;
+        }
+        ASSERT_TRUE(paper);
+        EXPECT_NEAR(paper->size(QPageSize::Millimeter).width(), c.expected.width(), 0.5);
+        EXPECT_NEAR(paper->size(QPageSize::Millimeter).height(), c.expected.height(), 0.5);
+    }
+}
+
+TEST(ReceiptPaper, TestStripGoesToTheChosenPrinter)
+{
+    QString printer;
+    QSizeF paper;
+    QStringList lines;
+    ReceiptPrinter::setOutput([&](const ReportDocument &document, const QString &name) {
+        printer = name;
+        paper = document.paperSizeMm();
+        if (auto *strip = dynamic_cast<const PrinterTestStrip *>(&document))
+            lines = strip->lines();
+        return ReceiptResult::success();
+    });
+    EXPECT_TRUE(ReceiptPrinter::printTestStrip(QStringLiteral("丽人美容美发"), QStringLiteral("TM-T58")).ok);
+    ReceiptPrinter::setOutput({});
+    EXPECT_EQ(printer, QStringLiteral("TM-T58"));
+    EXPECT_NEAR(paper.width(), 57, 0.01);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("丽人美容美发"));
+    EXPECT_EQ(lines[2], QStringLiteral("打印机：TM-T58"));
+    // The named printer is gone: said so, nothing printed.
+    if (QPrinterInfo::printerInfo(QStringLiteral("没有这台打印机")).isNull()) {
+        const ReceiptResult r = ReceiptPrinter::printTestStrip(QString(), QStringLiteral("没有这台打印机"));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, QStringLiteral("找不到打印机“没有这台打印机”，请在店铺信息中重新选择！"));
+    }
+}

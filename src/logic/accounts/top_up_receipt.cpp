@@ -3,6 +3,7 @@
 #include "data/Clock.h"
 #include "logic/finance/capitals.h"
 #include "logic/receipts/receipt_strip.h"
+#include "logic/receipts/ticket_printer.h"
 
 QString TopUpReceipt::memberText() const
 {
@@ -24,7 +25,7 @@ TopUpReceipt loadTopUpReceipt(Db &db, const TopUps::Entry &entry)
 {
     TopUpReceipt r;
     {
-        Statement st(db, Sql(QStringLiteral("select mcdy, dybz1, dybz2, dybz3, dybz4, dy"))
+        Statement st(db, Sql(QStringLiteral("select mcdy, dybz1, dybz2, dybz3, dybz4, dy, xpdk, xpdyj"))
                              .add(QStringLiteral("from danwei order by id limit 1")));
         if (st.next()) {
             r.mcdy = st.text(0);
@@ -33,6 +34,8 @@ TopUpReceipt loadTopUpReceipt(Db &db, const TopUps::Entry &entry)
             r.dybz3 = st.text(3);
             r.dybz4 = st.text(4);
             r.dy = st.text(5);
+            r.xpdk = st.text(6);
+            r.xpdyj = st.text(7);
         }
     }
     r.printedAt = Clock::now();
@@ -67,7 +70,7 @@ QStringList topUpLines(const TopUpReceipt &data)
 
 ReceiptResult printTopUp(const TopUpReceipt &data)
 {
-    return write(encode(topUpLines(data)));
+    return TicketPrinter::send(data.xpdk, encode(topUpLines(data)));
 }
 
 }  // namespace ReceiptStrip

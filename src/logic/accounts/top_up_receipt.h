@@ -20,6 +20,8 @@ struct TopUpReceipt {
     QString dybz3;
     QString dybz4;
     QString dy;
+    QString xpdk;   // the ticket printer of the text strip; empty: /dev/lp0
+    QString xpdyj;  // the printer of the 57 mm strips; empty: the default printer
 
     QDateTime printedAt;  // the moment of printing, on the strips
     QString rq;           // the top-up date 'yyyy-mm-dd', on the document
@@ -48,6 +50,6 @@ TopUpReceipt loadTopUpReceipt(Db &db, const TopUps::Entry &entry);
 namespace ReceiptStrip {
 // The top-up receipt's lines for the parallel-port ticket printer, without line ends.
 QStringList topUpLines(const TopUpReceipt &data);
-// Writes them to the port (GBK, CR LF), closing it whatever happens.
+// Sends them to the shop's ticket printer (GBK, CR LF).
 ReceiptResult printTopUp(const TopUpReceipt &data);
 }  // namespace ReceiptStrip

@@ -37,7 +37,7 @@ private:
 
 void readShop(Db &db, ReceiptData &data)
 {
-    Statement st(db, Sql(QStringLiteral("select mcdy, dybz1, dybz2, dybz3, dybz4, dy from danwei"))
+    Statement st(db, Sql(QStringLiteral("select mcdy, dybz1, dybz2, dybz3, dybz4, dy, xpdk, xpdyj from danwei"))
                          .add(QStringLiteral("order by id limit 1")));
     if (!st.next())
         return;
@@ -48,6 +48,8 @@ void readShop(Db &db, ReceiptData &data)
     data.dybz3 = row.text(QStringLiteral("dybz3"));
     data.dybz4 = row.text(QStringLiteral("dybz4"));
     data.dy = row.text(QStringLiteral("dy"));
+    data.xpdk = row.text(QStringLiteral("xpdk"));
+    data.xpdyj = row.text(QStringLiteral("xpdyj"));
 }
 
 // The lines in the given states, in the order they were entered, with their totals.

@@ -37,6 +37,8 @@ struct ReceiptData {
     QString dybz3;  // the ticket printer's two footer lines
     QString dybz4;
     QString dy;     // print mode as stored
+    QString xpdk;   // the ticket printer of the text strip (ticket_printer.h); empty: /dev/lp0
+    QString xpdyj;  // the printer of the 57 mm strips; empty: the system's default printer
 
     // The ticket.
     QString dh;            // ticket number

@@ -2,8 +2,10 @@
 
 #include "data/DataModule.h"
 #include "data/Messages.h"
-#include "screens/shell/Umain1.h"
+#include "logic/receipts/ticket_printer.h"
+#include "reports/receipt_printer.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,6 +67,48 @@ Fdanwei1::Fdanwei1(QWidget *parent) : QDialog(parent)
         radios->addWidget(r);
     radios->addWidget(new QLabel(QStringLiteral("（串口小票打印机，选择USB口打印小票）"), group));
 
+    // Where the receipts go.
+    auto *where = new QGroupBox(QStringLiteral("小票打印机"), this);
+    where->setObjectName(QStringLiteral("GroupDestinations"));
+    CBport = new QComboBox(where);
+    CBport->setObjectName(QStringLiteral("CBport"));
+    CBport->setEditable(true);
+    CBport->setAccessibleName(QStringLiteral("文本小票打印机"));
+    CBport->addItems(TicketPrinter::localDevices());
+    if (CBport->findText(TicketPrinter::DefaultDevice) < 0)
+        CBport->insertItem(0, TicketPrinter::DefaultDevice);
+    CBport->setCurrentText(TicketPrinter::DefaultDevice);
+    BtnTestPort = new QPushButton(QStringLiteral("测试打印"), where);
+    BtnTestPort->setObjectName(QStringLiteral("BtnTestPort"));
+    BtnTestPort->setAccessibleName(QStringLiteral("测试打印（文本小票）"));
+    BtnTestPort->setAutoDefault(false);
+    CBprinter = new QComboBox(where);
+    CBprinter->setObjectName(QStringLiteral("CBprinter"));
+    CBprinter->setAccessibleName(QStringLiteral("57mm小票打印机"));
+    CBprinter->addItem(QStringLiteral("（系统默认打印机）"), QString());
+    for (const QString &name : ReceiptPrinter::printerNames())
+        CBprinter->addItem(name, name);
+    BtnTestPrinter = new QPushButton(QStringLiteral("测试打印"), where);
+    BtnTestPrinter->setObjectName(QStringLiteral("BtnTestPrinter"));
+    BtnTestPrinter->setAccessibleName(QStringLiteral("测试打印（57mm小票）"));
+    BtnTestPrinter->setAutoDefault(false);
+    auto *whereGrid = new QGridLayout(where);
+    whereGrid->addWidget(new QLabel(QStringLiteral("并口小票打印到："), where), 0, 0, 1, 2);
+    whereGrid->addWidget(CBport, 1, 0);
+    whereGrid->addWidget(BtnTestPort, 1, 1);
+    auto *portNote = new QLabel(QStringLiteral("并口 /dev/lp0，USB /dev/usb/lp0，网络打印机 IP:端口（默认9100）"), where);
+    portNote->setWordWrap(true);
+    QPalette grey = portNote->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x70, 0x70, 0x70));
+    portNote->setPalette(grey);
+    whereGrid->addWidget(portNote, 2, 0, 1, 2);
+    whereGrid->addWidget(new QLabel(QStringLiteral("USB口小票1、2（57mm）打印机："), where), 3, 0, 1, 2);
+    whereGrid->addWidget(CBprinter, 4, 0);
+    whereGrid->addWidget(BtnTestPrinter, 4, 1);
+    whereGrid->setColumnStretch(0, 1);
+    connect(BtnTestPort, &QPushButton::clicked, this, &Fdanwei1::testPort);
+    connect(BtnTestPrinter, &QPushButton::clicked, this, &Fdanwei1::testPrinter);
+
     BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAccessibleName(QStringLiteral("保存"));
@@ -78,9 +122,13 @@ Fdanwei1::Fdanwei1(QWidget *parent) : QDialog(parent)
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
 
+    auto *right = new QVBoxLayout;
+    right->addWidget(group);
+    right->addWidget(where);
+    right->addStretch();
     auto *body = new QHBoxLayout;
     body->addLayout(grid, 3);
-    body->addWidget(group, 2, Qt::AlignTop);
+    body->addLayout(right, 2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(buttons);
@@ -99,6 +147,16 @@ Fdanwei1::Fdanwei1(QWidget *parent) : QDialog(parent)
                   std::pair{RB3, u"不打印"}}) {
                 if (dy == QString::fromUtf16(mode))
                     button->setChecked(true);
+            }
+            const QString port = shop.text(QStringLiteral("xpdk"));
+            if (!port.isEmpty())
+                CBport->setCurrentText(port);
+            const QString printer = shop.text(QStringLiteral("xpdyj"));
+            if (!printer.isEmpty()) {
+                // A printer that has been removed stays chosen, marked, until another is chosen.
+                if (CBprinter->findData(printer) < 0)
+                    CBprinter->addItem(printer + QStringLiteral("（未找到）"), printer);
+                CBprinter->setCurrentIndex(CBprinter->findData(printer));
             }
         }
     } catch (const DbError &e) {
@@ -137,6 +195,13 @@ void Fdanwei1::save()
         edit(2)->setFocus();
         return;
     }
+    QString why;
+    const std::optional<TicketPrinter::Destination> port = TicketPrinter::acceptSetting(CBport->currentText(), &why);
+    if (!port) {
+        Messages::info(QStringLiteral("小票打印机设置不对：") + why, this);
+        CBport->setFocus();
+        return;
+    }
     try {
         Dataset &shop = DM1().shop();
         if (shop.isEmpty())
@@ -146,6 +211,8 @@ void Fdanwei1::save()
         for (int i = 0; i < edits.size(); ++i)
             shop.setValue(columns()[i], edits[i]->text());
         shop.setValue(QStringLiteral("dy"), printMode());
+        shop.setValue(QStringLiteral("xpdk"), port->text());
+        shop.setValue(QStringLiteral("xpdyj"), stripPrinter());
         try {
             shop.post();
         } catch (...) {
@@ -159,14 +226,45 @@ void Fdanwei1::save()
     accept();
 }
 
+QString Fdanwei1::stripPrinter() const
+{
+    return CBprinter->currentData().toString();
+}
+
+void Fdanwei1::testPort()
+{
+    QString why;
+    const std::optional<TicketPrinter::Destination> port = TicketPrinter::acceptSetting(CBport->currentText(), &why);
+    if (!port) {
+        Messages::info(QStringLiteral("小票打印机设置不对：") + why, this);
+        CBport->setFocus();
+        return;
+    }
+    const ReceiptResult result = ReceiptPrinter::printTestTicket(edit(2)->text(), port->text());
+    if (!result.ok) {
+        showReceiptFailure(result, this);
+        return;
+    }
+    Messages::info(QStringLiteral("测试小票已发送到 ") + port->text() + QStringLiteral("。"), this);
+}
+
+void Fdanwei1::testPrinter()
+{
+    const ReceiptResult result = ReceiptPrinter::printTestStrip(edit(2)->text(), stripPrinter());
+    if (!result.ok) {
+        showReceiptFailure(result, this);
+        return;
+    }
+    const QString name = stripPrinter().isEmpty() ? QStringLiteral("系统默认打印机") : stripPrinter();
+    Messages::info(QStringLiteral("测试小票已发送到打印机“") + name + QStringLiteral("”。"), this);
+}
+
 void Fdanwei1::done(int result)
 {
     // However the dialog closes, the main window's caption shows the stored shop name.
-    if (Fmain1 *main = Fmain1::instance()) {
-        try {
-            main->setShopCaption(DM1().shop().text(QStringLiteral("mczc")));
-        } catch (const DbError &) {
-        }
+    try {
+        emit shopNameShown(DM1().shop().text(QStringLiteral("mczc")));
+    } catch (const DbError &) {
     }
     QDialog::done(result);
 }

@@ -5,7 +5,6 @@
 #include "data/Messages.h"
 #include "logic/admin/birthdays.h"
 #include "widgets/ColumnSets.h"
-#include "screens/shell/Umain1.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -71,12 +70,12 @@ void Ftixing1::showDay(int offset)
     }
 }
 
-void Ftixing1::checkAtLogin(Fmain1 *main)
+bool Ftixing1::birthdaysAhead(QWidget *messageParent)
 {
     try {
-        if (Birthdays::anyWithinFiveDays(DM1().ADOC1, Clock::today()))
-            main->openInner(QStringLiteral("Ftixing1"));
+        return Birthdays::anyWithinFiveDays(DM1().ADOC1, Clock::today());
     } catch (const DbError &e) {
-        Messages::error(e.message(), main);
+        Messages::error(e.message(), messageParent);
+        return false;
     }
 }

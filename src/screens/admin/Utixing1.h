@@ -4,8 +4,6 @@
 
 #include <QDate>
 
-class Fmain1;
-
 class Ftixing1 : public ListScreen {
     Q_OBJECT
 public:
@@ -16,7 +14,7 @@ public:
     // Lists the members born on today + offset and names the day in the legend.
     void showDay(int offset);
 
-    // After login: opens the reminder in the main window when any member has a birthday within
-    // today and the next four days.
-    static void checkAtLogin(Fmain1 *main);
+    // The check after login: whether any member has a birthday within today and the next four
+    // days, so that the reminder should open. A database error is shown and counts as none.
+    static bool birthdaysAhead(QWidget *messageParent = nullptr);
 };

@@ -23,6 +23,7 @@
 #include "screens/master/Uyg1.h"
 #include "screens/master/Uzp1.h"
 #include "screens/master/Usp1.h"
+#include "screens/shell/Udaohang1.h"
 #include "screens/shell/Umain1.h"
 // --- Debts ---
 #include "screens/debts/Ufkfx1.h"
@@ -35,6 +36,7 @@
 #include "screens/stock/Urkfx1.h"
 #include "screens/stock/Ukcfx1.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -60,12 +62,24 @@ void registerAll()
     Fmain1::registerInnerWindow("Fxsgl1", [](Fmain1 *) { return new Fxsgl1; });
     Fmain1::registerInnerWindow("Fxsfx1", [](Fmain1 *) { return new Fxsfx1; });
     // Administration.
-    Fmain1::registerDialog("Fdanwei1", [](Fmain1 *m) { Fdanwei1 d(m); d.exec(); });
+    Fmain1::registerDialog("Fdanwei1", [](Fmain1 *m) {
+        Fdanwei1 d(m);
+        QObject::connect(&d, &Fdanwei1::shopNameShown, m, &Fmain1::setShopCaption);
+        d.exec();
+    });
     Fmain1::registerDialog("Fyhsz1", [](Fmain1 *m) { Fyhsz1 d(m); d.exec(); });
     Fmain1::registerDialog("Fqingkong1", [](Fmain1 *m) { Fqingkong1 d(m); d.exec(); });
     Fmain1::registerDialog("Fhuifu1", [](Fmain1 *m) { Fhuifu1 d(m); d.exec(); });
     Fmain1::registerDialog("Fyasuo1", [](Fmain1 *m) { Fyasuo1 d(m); d.exec(); });
     Fmain1::registerInnerWindow("Ftixing1", [](Fmain1 *) { return new Ftixing1; });
+    // The navigation diagram chooses the main window's own menu items; the item that shows it is
+    // unticked when it closes.
+    Fmain1::registerInnerWindow("Fdaohang1", [](Fmain1 *m) {
+        auto *d = new Fdaohang1([m](const QString &name) { return m->action(name); });
+        if (QAction *tick = m->action(QStringLiteral("actDiagram")))
+            QObject::connect(d, &Fdaohang1::closed, tick, [tick] { tick->setChecked(false); });
+        return d;
+    });
     // Member accounts.
     Fmain1::registerInnerWindow("Fczfx1", [](Fmain1 *) { return new Fczfx1; });
     Fmain1::registerInnerWindow("Fduihuan1", [](Fmain1 *) { return new Fduihuan1; });

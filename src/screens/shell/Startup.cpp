@@ -179,6 +179,8 @@ int run(QApplication &app)
     splash.reset();
     if (!main->ok())
         return 1;
+    // The navigation diagram is there from the start, behind whatever opens after login.
+    main->showDiagram();
 
     {
         Fdl1 login;

@@ -225,9 +225,9 @@ void Fmain1::buildMenus()
             &QAction::triggered, this, &Fmain1::openManual);
     connect(addItem(help, QStringLiteral("actQuestions"), QStringLiteral("常见问题")),
             &QAction::triggered, this, &Fmain1::openQuestions);
-    QAction *diagram = addItem(help, QStringLiteral("actDiagram"), QStringLiteral("显示业务导航图"),
-                               QStringLiteral("Fdaohang1"));
+    QAction *diagram = addItem(help, QStringLiteral("actDiagram"), QStringLiteral("显示业务导航图"));
     diagram->setCheckable(true);
+    connect(diagram, &QAction::triggered, this, &Fmain1::showDiagram);
     help->addSeparator();
     connect(addItem(help, QStringLiteral("actContact"), QStringLiteral("联系本软件")),
             &QAction::triggered, this, &Fmain1::contactUs);
@@ -343,7 +343,8 @@ void Fmain1::applyOperator()
     }
     STkcsc->setText(session().zeroStockFlag());
     STkcjg->setText(session().stockPriceFlag());
-    Ftixing1::checkAtLogin(this);
+    if (Ftixing1::birthdaysAhead(this))
+        openInner(QStringLiteral("Ftixing1"));
 }
 
 void Fmain1::registerInnerWindow(const QString &formName, Factory factory)
@@ -391,6 +392,12 @@ QWidget *Fmain1::openInner(const QString &formName)
     mdi_->setActiveSubWindow(sub);
     w->setFocus();
     return w;
+}
+
+void Fmain1::showDiagram()
+{
+    // Ticked while the diagram exists, whatever the click did to the tick.
+    action(QStringLiteral("actDiagram"))->setChecked(openInner(QStringLiteral("Fdaohang1")) != nullptr);
 }
 
 void Fmain1::openFormByName(const QString &formName)

@@ -61,6 +61,8 @@ public:
     void openManual();
     void openQuestions();
     void setShopCaption(const QString &shopName);
+    // 帮助 › 显示业务导航图: shows the diagram (made when there is none) and ticks the item.
+    void showDiagram();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -38,7 +38,6 @@ protected:
     }
     void TearDown() override
     {
-        ReceiptStrip::setDevicePath(QString());
         ReceiptPrinter::setOutput({});
     }
     void setPrintMode(const QString &dy) { db().exec(Sql("update danwei set dy=?", {dy})); }
@@ -215,7 +214,7 @@ TEST_F(TopUpScreens, ReceiptIsPrintedBeforeSavingAndAFailedPrintSavesNothing)
         QFile f(port);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    ReceiptStrip::setDevicePath(port);
+    db().exec(Sql("update danwei set xpdk=?", {port}));
     setPrintMode(QStringLiteral("并口小票"));
     Fczfx1 list;
     list.show();
@@ -237,12 +236,12 @@ TEST_F(TopUpScreens, ReceiptIsPrintedBeforeSavingAndAFailedPrintSavesNothing)
             EXPECT_EQ(balance(), amount("250"));
 
             // The port is gone: the system's message, nothing saved, the dialog stays.
-            ReceiptStrip::setDevicePath(dir.filePath("missing/lp0"));
+            db().exec(Sql("update danwei set xpdk=?", {dir.filePath("missing/lp0")}));
             fill(d, "8001", "123", "30");
             d.save();
             ASSERT_EQ(messages.entries().size(), 1);
             EXPECT_EQ(messages.entries().last().kind, Messages::Kind::Error);
-            EXPECT_TRUE(messages.last().startsWith(dir.filePath("missing/lp0")));
+            EXPECT_EQ(messages.last(), "无法打开小票打印机 " + dir.filePath("missing/lp0") + "：设备不存在");
             EXPECT_EQ(balance(), amount("250"));
             EXPECT_EQ(rowsIn("czfx"), 1);
             EXPECT_TRUE(d.isVisible());
@@ -256,7 +255,7 @@ TEST_F(TopUpScreens, EveryPrintModeSendsItsOwnLayout)
     QStringList sent;
     std::optional<TopUpReceipt> last;
     bool fail = false;
-    ReceiptPrinter::setOutput([&](const ReportDocument &doc) {
+    ReceiptPrinter::setOutput([&](const ReportDocument &doc, const QString &) {
         if (auto *strip = dynamic_cast<const TopUpStripReport *>(&doc)) {
             sent << QStringLiteral("%1/%2").arg(strip->leftMargin()).arg(strip->rightMargin());
             if (!fail)

@@ -26,6 +26,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QStringEncoder>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace {
 qint64 count(Db &db, const QString &sql)
@@ -202,9 +205,17 @@ TEST(AdminScreens, ShopInformationIsSavedAsTypedAndTheCaptionFollows)
         dialog.BitBtn1->click();
     }
     EXPECT_EQ(t.db().scalar(Sql("select mczc || '|' || dy from danwei")).toString(), "丽人坊 |USB口小票2");
+    // Opened from the menu, its close rebuilds the caption from the stored name.
+    bool reselected = false;
+    onNextModal([&](QWidget *w) {
+        auto *reopened = qobject_cast<Fdanwei1 *>(w);
+        reselected = reopened && reopened->RB5->isChecked();
+        if (reopened)
+            reopened->BitBtn2->click();
+    });
+    main.action("actShop")->trigger();
+    EXPECT_TRUE(reselected);
     EXPECT_TRUE(main.windowTitle().endsWith("［使用单位：丽人坊 ］"));
-    Fdanwei1 reopened;
-    EXPECT_TRUE(reopened.RB5->isChecked());
 }
 
 TEST(AdminScreens, TheBirthdayReminderOpensAtLoginOnTheDayAfterTomorrow)
@@ -233,4 +244,63 @@ TEST(AdminScreens, TheBirthdayReminderOpensAtLoginOnTheDayAfterTomorrow)
     EXPECT_EQ(t.dm->AQkh1.text("bm"), "8001");
     reminder->dayButtons[4]->click();  // 第五天生日: 3 January
     EXPECT_EQ(t.dm->AQkh1.recordCount(), 0);
+}
+
+TEST(AdminScreens, ReceiptDestinationsAreCheckedTestedAndSaved)
+{
+    TestDb t;
+    Messages::Recorder rec;
+    QTcpServer printer;
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(printer.serverPort());
+    {
+        Fdanwei1 dialog;
+        EXPECT_EQ(dialog.CBport->currentText(), "/dev/lp0");  // what the program always used
+        EXPECT_EQ(dialog.stripPrinter(), QString());            // the system's default
+        EXPECT_EQ(dialog.CBprinter->currentText(), "（系统默认打印机）");
+
+        // A path outside /dev would have receipts written over an ordinary file.
+        dialog.CBport->setCurrentText(t.dir.filePath("YKTData1.mdb"));
+        dialog.BitBtn1->click();
+        EXPECT_EQ(rec.last(), "小票打印机设置不对：设备应在 /dev 下（如 /dev/lp0、/dev/usb/lp0）");
+        EXPECT_EQ(t.db().scalar(Sql("select xpdk from danwei")).toString(), "");
+
+        // Typed with a Chinese input method in full-width mode.
+        QString fullWidth;
+        for (QChar c : address)
+            fullWidth += c == QLatin1Char(':') ? QChar(u'：') : c == QLatin1Char('.') ? QChar(u'．')
+                                                                : QChar(char16_t(c.unicode() + 0xFEE0));
+        dialog.CBport->setCurrentText(fullWidth);
+        dialog.edit(2)->setText("丽人坊美发");
+        dialog.BtnTestPort->click();
+        EXPECT_EQ(rec.last(), "测试小票已发送到 " + address + "。");
+        ASSERT_TRUE(printer.waitForNewConnection(3000));
+        QTcpSocket *peer = printer.nextPendingConnection();
+        QByteArray received;
+        while (peer->waitForReadyRead(1000))
+            received += peer->readAll();
+        QStringEncoder gbk("GBK");
+        EXPECT_TRUE(received.contains(QByteArray(gbk.encode(u"丽人坊美发"_qs))));
+
+        // The printer switched off: the failure names it, as an error, and is no success.
+        printer.close();
+        const int before = int(rec.entries().size());
+        dialog.BtnTestPort->click();
+        ASSERT_EQ(int(rec.entries().size()), before + 1);
+        EXPECT_EQ(rec.entries().last().kind, Messages::Kind::Error);
+        EXPECT_EQ(rec.last(), "无法连接小票打印机 " + address + "：连接被拒绝");
+
+        dialog.BitBtn1->click();
+    }
+    EXPECT_EQ(t.db().scalar(Sql("select xpdk || '|' || xpdyj from danwei")).toString(), address + "|");
+
+    // A strip printer that has since been removed stays chosen, marked, and its test says so.
+    t.db().exec(Sql("update danwei set xpdyj=?", {u"旧小票机"}));
+    t.dm->shop().close();
+    Fdanwei1 reopened;
+    EXPECT_EQ(reopened.CBport->currentText(), address);
+    EXPECT_EQ(reopened.stripPrinter(), "旧小票机");
+    EXPECT_EQ(reopened.CBprinter->currentText(), "旧小票机（未找到）");
+    reopened.BtnTestPrinter->click();
+    EXPECT_EQ(rec.last(), "找不到打印机“旧小票机”，请在店铺信息中重新选择！");
 }
