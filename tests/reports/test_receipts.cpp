@@ -377,8 +377,7 @@ TEST_F(Receipts, EachModeGoesWhereTheShopChose)
     };
     QList<Sent> sent;
     ReceiptPrinter::setOutput([&sent](const ReportDocument &document, const QString &printer) {
-        Sent s{document.paperSizeMm()};
-        s.printer = printer;
+        Sent s{document.paperSizeMm(), printer};
         if (const auto *strip = dynamic_cast<const ConsumptionStripReport *>(&document)) {
             s.left = strip->leftMargin();
             s.right = strip->rightMargin();

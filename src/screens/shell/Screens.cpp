@@ -76,8 +76,10 @@ void registerAll()
     // unticked when it closes.
     Fmain1::registerInnerWindow("Fdaohang1", [](Fmain1 *m) {
         auto *d = new Fdaohang1([m](const QString &name) { return m->action(name); });
-        if (QAction *tick = m->action(QStringLiteral("actDiagram")))
+        if (QAction *tick = m->action(QStringLiteral("actDiagram"))) {
+            tick->setChecked(true);
             QObject::connect(d, &Fdaohang1::closed, tick, [tick] { tick->setChecked(false); });
+        }
         return d;
     });
     // Member accounts.
