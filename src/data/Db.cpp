@@ -384,16 +384,42 @@ void Db::checkpoint()
 
 void Db::copyTo(const QString &path)
 {
-    exec(Sql(QStringLiteral("VACUUM INTO ?"), {path}));
-    // The copy is opened on its own: switched to the rollback journal so that it stands alone
-    // wherever it is put, and read through once.
-    sqlite3 *copy = nullptr;
+    sqlite3 *source = handle();
+    // The copy is what stands committed: never from inside a transaction of this connection,
+    // never over a file that is already there.
+    if (!sqlite3_get_autocommit(source))
+        throw DbError(QStringLiteral("cannot copy the database inside a transaction"));
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("the copy would replace an existing file: ") + path);
+
+    const QByteArray native = QFile::encodeName(path);
     QString failure;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &copy, SQLITE_OPEN_READWRITE,
+    sqlite3 *copy = nullptr;
+    // SQLite's online backup copies the pages as they are, in one read transaction on the
+    // source: consistent whatever another connection writes meanwhile, and without the index
+    // rebuilding that a VACUUM INTO would spend most of its time on.
+    if (sqlite3_open_v2(native.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr)
         != SQLITE_OK) {
         failure = sqliteMessage(copy);
+    } else if (sqlite3_backup *b = sqlite3_backup_init(copy, "main", source, "main")) {
+        const int rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            failure = QString::fromUtf8(sqlite3_errstr(rc));
     } else {
+        failure = sqliteMessage(copy);
+    }
+    sqlite3_close(copy);
+    copy = nullptr;
+
+    // The copy is opened again on its own: its header still names the source's write-ahead log,
+    // so it is switched to the rollback journal to stand alone wherever it is put, then read
+    // through once.
+    if (failure.isEmpty()
+        && sqlite3_open_v2(native.constData(), &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        failure = sqliteMessage(copy);
+    if (failure.isEmpty()) {
         auto first = [copy](const char *statement) {
             QString value;
             sqlite3_stmt *st = nullptr;
@@ -412,7 +438,7 @@ void Db::copyTo(const QString &path)
     sqlite3_close(copy);
     if (!failure.isEmpty())
         throw DbError(failure);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
     if (fd >= 0)
         ::close(fd);
