@@ -1,5 +1,6 @@
 #include "widgets/UPreview1.h"
 
+#include "widgets/WindowLayout.h"
 #include "data/Messages.h"
 #include "widgets/ReportEngine.h"
 
@@ -210,6 +211,7 @@ FdyPreview1::FdyPreview1(const ReportDocument &document, QWidget *parent)
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("FdyPreview1"));
+    WindowLayout::keep(this);
     setWindowTitle(QStringLiteral("打印预览"));
     setAccessibleName(QStringLiteral("打印预览"));
     setWindowFlags((windowFlags() | Qt::WindowMinMaxButtonsHint)

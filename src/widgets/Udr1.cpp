@@ -1,5 +1,6 @@
 #include "widgets/Udr1.h"
 
+#include "widgets/WindowLayout.h"
 #include "data/DataModule.h"
 #include "data/Desktop.h"
 #include "widgets/ListScreen.h"
@@ -62,6 +63,7 @@ Fdr1::Fdr1(const QString &mark, QWidget *parent)
     : QDialog(parent), target_(MasterImport::target(mark))
 {
     setObjectName(QStringLiteral("Fdr1"));
+    WindowLayout::keep(this);
     setWindowTitle(target_ ? target_->caption : QString());
     setModal(true);
 
@@ -152,7 +154,7 @@ void Fdr1::SpeedButton2Click()
         chosen = chooser()(this, dir);
     } else {
         chosen = QFileDialog::getOpenFileName(this, QStringLiteral("选择正确的源文件"), dir,
-                                              QStringLiteral("Excel文件(*.xls)"));
+                                              QStringLiteral("Excel文件(*.xls *.xlsx)"));
     }
     if (!chosen.isEmpty())
         Edit2->setText(QDir::toNativeSeparators(chosen));
@@ -178,10 +180,22 @@ void Fdr1::BitBtn1Click()
                                               QDir::fromNativeSeparators(source));
     }
     switch (result.status) {
-    case MasterImport::Status::Imported:
-        Messages::info(QStringLiteral("批量导入成功!"), this);
+    case MasterImport::Status::Imported: {
+        // The fixed message, and below it what came of the rows.
+        QString counts = QStringLiteral("新增%1条").arg(result.inserted);
+        if (result.skipped > 0) {
+            QString key;
+            for (const MasterImport::Column &c : target_->columns)
+                if (c.field == target_->keyField)
+                    key = c.heading;
+            counts += QStringLiteral("，跳过%1条（%2已存在或为空）").arg(result.skipped).arg(key);
+        }
+        Messages::info(QStringLiteral("批量导入成功!") + QStringLiteral("\n\n") + counts
+                           + QStringLiteral("。"),
+                       this);
         accept();
         return;
+    }
     case MasterImport::Status::NoConnection:
         Messages::warning(QStringLiteral("连接ACCESS失败!"), this);
         return;

@@ -115,7 +115,8 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
     // stops the import with the table untouched.
     QList<QList<Bind>> rows;
     rows.reserve(sheet->rows.size());
-    for (const QStringList &cells : sheet->rows) {
+    for (qsizetype r = 0; r < sheet->rows.size(); ++r) {
+        const QStringList &cells = sheet->rows.at(r);
         QList<Bind> values;
         values.reserve(target.columns.size());
         for (qsizetype i = 0; i < target.columns.size(); ++i) {
@@ -139,8 +140,10 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
             }
             const std::optional<Decimal> d = Decimal::parse(cell);
             if (!d) {
-                return failure(Status::BadNumber, QStringLiteral("“%1”列的“%2”不是数字")
-                                                      .arg(target.columns.at(i).heading, cell));
+                return failure(Status::BadNumber,
+                               QStringLiteral("第%1行：“%2”列的“%3”不是数字")
+                                   .arg(sheet->rowNumbers.value(r))
+                                   .arg(target.columns.at(i).heading, cell));
             }
             values.append(*d);
         }
@@ -156,6 +159,7 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
                                         .join(QLatin1Char(',')));
 
     Result result;
+    int sheetRow = 0;  // the row being written, for the reason of a failure
     try {
         Transaction transaction(db);
         // The keys already taken are read inside the transaction, so nothing can slip in between.
@@ -166,7 +170,9 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
             while (st.next())
                 taken.insert(st.text(0));
         }
-        for (const QList<Bind> &values : rows) {
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QList<Bind> &values = rows.at(r);
+            sheetRow = sheet->rowNumbers.value(r);
             if (keyColumn >= 0) {
                 // A row without a key would be a supplier without a name or a member without a
                 // card number, which nobody could pick or find; it is left out like a taken key.
@@ -180,9 +186,11 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
             db.exec(Sql().add(insert, values));
             ++result.inserted;
         }
+        sheetRow = 0;
         transaction.commit();
     } catch (const DbError &e) {
-        return failure(Status::DatabaseError, e.message());
+        return failure(Status::DatabaseError, sheetRow > 0 ? QStringLiteral("第%1行：%2").arg(sheetRow).arg(e.message())
+                                                           : e.message());
     }
     return result;
 }

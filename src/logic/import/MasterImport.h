@@ -40,7 +40,7 @@ const Target *target(const QString &mark);
 enum class Status {
     Imported,          // rows inserted (maybe none) and committed
     NoConnection,      // the database could not be opened ("连接ACCESS失败!")
-    UnreadableSource,  // missing file, not an .xls, damaged, or the first sheet is not "Sheet1"
+    UnreadableSource,  // missing file, not an .xls or .xlsx, damaged, or no sheet "Sheet1"
     MissingHeading,    // a heading of the target is not in row 1
     BadNumber,         // a money or quantity cell that is not a number
     DatabaseError,     // an insert failed; nothing was kept
@@ -50,7 +50,8 @@ struct Result {
     Status status = Status::Imported;
     int inserted = 0;
     int skipped = 0;
-    QString detail;  // what went wrong, shown to the operator below the fixed message
+    QString detail;  // what went wrong (with the sheet's row number where a row is to blame),
+                     // shown to the operator below the fixed message
 
     bool ok() const { return status == Status::Imported; }
 };

@@ -1,5 +1,7 @@
 #include "logic/import/XlsReader.h"
 
+#include "logic/import/XlsxReader.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +106,8 @@ std::optional<XlsSheet> readFirstSheet(const QString &path, QString *error)
     };
     if (path.trimmed().isEmpty() || !QFileInfo(path).isFile())
         return fail(QStringLiteral("文件不存在"));
+    if (XlsxReader::looksLikeXlsx(path))
+        return XlsxReader::readSheet1(path, error);
 
     Handle xls;
     const int rc = freexl_open(QFile::encodeName(path).constData(), &xls.h);
@@ -162,6 +166,7 @@ std::optional<XlsSheet> readFirstSheet(const QString &path, QString *error)
             sheet.headings = row;
         } else if (!blank) {
             sheet.rows.append(row);
+            sheet.rowNumbers.append(int(r + 1));
         }
     }
     return sheet;
@@ -208,10 +213,14 @@ QByteArray encodeSheet(const XlsSheet &sheet)
             cells.append(cellJson(cell));
         rows.append(cells);
     }
+    QJsonArray numbers;
+    for (int n : sheet.rowNumbers)
+        numbers.append(n);
     QJsonObject o;
     o.insert(QStringLiteral("name"), sheet.name);
     o.insert(QStringLiteral("headings"), headings);
     o.insert(QStringLiteral("rows"), rows);
+    o.insert(QStringLiteral("rowNumbers"), numbers);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -253,6 +262,10 @@ std::optional<XlsSheet> decodeAnswer(const QByteArray &answer, QString *error)
             row.append(cellFromJson(c));
         sheet.rows.append(row);
     }
+    for (const QJsonValue &n : o.value(QStringLiteral("rowNumbers")).toArray())
+        sheet.rowNumbers.append(n.toInt());
+    if (sheet.rowNumbers.size() != sheet.rows.size())
+        return fail(QStringLiteral("读取Excel文件的结果不完整"));
     return sheet;
 }
 
@@ -304,7 +317,7 @@ int helperMain(int argc, char **argv)
     QByteArray answer;
     int code = 0;
     if (argc != 2) {
-        answer = encodeError(QStringLiteral("用法：ykt-xls-reader 文件.xls"));
+        answer = encodeError(QStringLiteral("用法：ykt-xls-reader 文件.xls|文件.xlsx"));
         code = 2;
     } else {
         QString error;
