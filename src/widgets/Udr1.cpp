@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -176,10 +177,37 @@ void Fdr1::BitBtn1Click()
     MasterImport::Result result;
     {
         BusyCursor busy;
-        result = MasterImport::importWorkbook(DM1().ADOC1, *target_,
-                                              QDir::fromNativeSeparators(source));
+        // A long workbook shows how far the import has come and can be stopped; a short one is
+        // done before the dialog would show.
+        QProgressDialog progress(QStringLiteral("正在读取Excel文件……"), QStringLiteral("取消"), 0, 0,
+                                 this);
+        progress.setObjectName(QStringLiteral("ImportProgress"));
+        progress.setWindowTitle(windowTitle());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        progress.setMinimumDuration(800);
+        result = MasterImport::importWorkbook(
+            DM1().ADOC1, *target_, QDir::fromNativeSeparators(source), [&](int done, int total) {
+                if (total > 0) {
+                    if (progress.maximum() != total) {
+                        progress.setLabelText(QStringLiteral("正在导入……"));
+                        progress.setMaximum(total);
+                    }
+                    progress.setValue(done);
+                }
+                // Until the dialog shows, clicks wait: nothing may start a second import.
+                QCoreApplication::processEvents(progress.isVisible()
+                                                    ? QEventLoop::AllEvents
+                                                    : QEventLoop::ExcludeUserInputEvents);
+                return !progress.wasCanceled();
+            });
     }
     switch (result.status) {
+    case MasterImport::Status::Cancelled:
+        Messages::info(QStringLiteral("导入已取消，数据没有改动。"), this);
+        Edit2->setFocus();
+        return;
     case MasterImport::Status::Imported: {
         // The fixed message, and below it what came of the rows.
         QString counts = QStringLiteral("新增%1条").arg(result.inserted);

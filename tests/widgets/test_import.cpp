@@ -695,3 +695,45 @@ TEST(XlsxImport, MoreRowsThanAnXlsSheetHolds)
     EXPECT_EQ(rowCount(t.db(), "zp"), rows);
     EXPECT_EQ(texts(t.db(), "SELECT txm FROM zp ORDER BY id DESC LIMIT 1"), QStringList({"Z69999"}));
 }
+
+// A long import can be stopped while the workbook is read and while its rows are written; either
+// way the table stays as it was.
+TEST(XlsxImport, ACancelledImportKeepsNothing)
+{
+    TestDb t;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    XlsSheet gifts;
+    for (const MasterImport::Column &c : target("zp").columns)
+        gifts.headings.append(c.heading);
+    for (int i = 0; i < 2000; ++i) {
+        gifts.rows.append({QStringLiteral("Z%1").arg(i), QStringLiteral("赠品"), QStringLiteral("个"),
+                           QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("10")});
+        gifts.rowNumbers.append(i + 2);
+    }
+    const QString path = dir.filePath("gifts.xlsx");
+    writeXlsx(path, gifts);
+
+    // While reading.
+    auto r = MasterImport::importWorkbook(t.db(), target("zp"), path,
+                                          [&](int done, int) { return done >= 0; });
+    EXPECT_EQ(r.status, Status::Cancelled);
+    EXPECT_EQ(rowCount(t.db(), "zp"), 0);
+
+    // While writing, after the first rows went in.
+    QList<int> seen;
+    r = MasterImport::importWorkbook(t.db(), target("zp"), path, [&](int done, int total) {
+        if (done >= 0)
+            seen.append(done);
+        EXPECT_TRUE(done < 0 || total == 2000);
+        return done < 1000;
+    });
+    EXPECT_EQ(r.status, Status::Cancelled);
+    EXPECT_EQ(seen, QList<int>({500, 1000}));
+    EXPECT_EQ(rowCount(t.db(), "zp"), 0);
+
+    // Let through, every row goes in.
+    r = MasterImport::importWorkbook(t.db(), target("zp"), path, [](int, int) { return true; });
+    EXPECT_EQ(r.status, Status::Imported) << r.detail.toStdString();
+    EXPECT_EQ(rowCount(t.db(), "zp"), 2000);
+}

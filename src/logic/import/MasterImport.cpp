@@ -85,7 +85,8 @@ const Target *target(const QString &mark)
     return nullptr;
 }
 
-Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
+Result importWorkbook(Db &db, const Target &target, const QString &sourcePath,
+                      const Progress &progress)
 {
     try {
         db.handle();
@@ -94,7 +95,15 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
     }
 
     QString error;
-    const std::optional<XlsSheet> sheet = XlsReader::readIsolated(sourcePath, &error);
+    if (progress && !progress(-1, 0))
+        return failure(Status::Cancelled, QStringLiteral("已取消"));
+    bool cancelled = false;
+    std::function<bool()> keepGoing;
+    if (progress)
+        keepGoing = [&] { return !(cancelled = !progress(-1, 0)); };
+    const std::optional<XlsSheet> sheet = XlsReader::readIsolated(sourcePath, &error, keepGoing);
+    if (cancelled)
+        return failure(Status::Cancelled, error);
     if (!sheet)
         return failure(Status::UnreadableSource, error);
 
@@ -185,6 +194,9 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
             }
             db.exec(Sql().add(insert, values));
             ++result.inserted;
+            // Stopping here rolls the rows written so far back with the transaction.
+            if (progress && r % 500 == 499 && !progress(int(r + 1), int(rows.size())))
+                return failure(Status::Cancelled, QStringLiteral("已取消"));
         }
         sheetRow = 0;
         transaction.commit();

@@ -9,6 +9,7 @@
 // leaves the table as it was.
 #include <QList>
 #include <QString>
+#include <functional>
 
 class Db;
 
@@ -44,6 +45,7 @@ enum class Status {
     MissingHeading,    // a heading of the target is not in row 1
     BadNumber,         // a money or quantity cell that is not a number
     DatabaseError,     // an insert failed; nothing was kept
+    Cancelled,         // the progress callback said stop; nothing was kept
 };
 
 struct Result {
@@ -58,6 +60,11 @@ struct Result {
 
 // Imports the first sheet of the workbook at sourcePath into the target's table. The workbook is
 // read by the helper program (XlsReader::readIsolated), never inside the program.
-Result importWorkbook(Db &db, const Target &target, const QString &sourcePath);
+// `progress`, when given, is called while the workbook is read (done -1: not known yet) and
+// every few hundred rows written, with the rows written so far and the rows to write; it answers
+// false to stop, and the import then ends as Cancelled with the table as it was.
+using Progress = std::function<bool(int done, int total)>;
+Result importWorkbook(Db &db, const Target &target, const QString &sourcePath,
+                      const Progress &progress = {});
 
 }  // namespace MasterImport

@@ -3,6 +3,7 @@
 #include "logic/import/XlsxReader.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -269,7 +270,8 @@ std::optional<XlsSheet> decodeAnswer(const QByteArray &answer, QString *error)
     return sheet;
 }
 
-std::optional<XlsSheet> readIsolated(const QString &path, QString *error)
+std::optional<XlsSheet> readIsolated(const QString &path, QString *error,
+                                     const std::function<bool()> &keepGoing)
 {
     auto fail = [&](const QString &why) -> std::optional<XlsSheet> {
         if (error)
@@ -292,10 +294,21 @@ std::optional<XlsSheet> readIsolated(const QString &path, QString *error)
     if (!helper.waitForStarted(5000))
         return fail(QStringLiteral("无法启动读取Excel文件的程序：%1").arg(helper.errorString()));
     const int limit = helperTimeout > 0 ? helperTimeout : defaultTimeout;
-    if (!helper.waitForFinished(limit)) {
-        helper.kill();
-        helper.waitForFinished(2000);
-        return fail(QStringLiteral("读取Excel文件超过%1秒仍未完成，文件可能已损坏").arg(limit / 1000.0));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (helper.state() != QProcess::NotRunning) {
+        // Waiting also drains the helper's answer, so a long sheet never fills the pipe.
+        helper.waitForFinished(100);
+        if (helper.state() == QProcess::NotRunning)
+            break;
+        const bool cancelled = keepGoing && !keepGoing();
+        if (cancelled || elapsed.elapsed() > limit) {
+            helper.kill();
+            helper.waitForFinished(2000);
+            if (cancelled)
+                return fail(QStringLiteral("已取消"));
+            return fail(QStringLiteral("读取Excel文件超过%1秒仍未完成，文件可能已损坏").arg(limit / 1000.0));
+        }
     }
     const QByteArray answer = helper.readAllStandardOutput();
     if (helper.exitStatus() != QProcess::NormalExit)

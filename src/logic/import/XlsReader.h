@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 struct XlsSheet {
@@ -44,7 +45,10 @@ std::optional<XlsSheet> readFirstSheet(const QString &path, QString *error = nul
 // "ykt-xls-reader" beside the executable, so that a fault of the library on a damaged file ends
 // only the helper. A helper that crashes, runs past the time limit or answers with anything but
 // a sheet is a failure with its reason in *error.
-std::optional<XlsSheet> readIsolated(const QString &path, QString *error = nullptr);
+// `keepGoing` is asked about ten times a second while the helper reads; when it answers false the
+// helper is stopped and the read fails with the reason "已取消".
+std::optional<XlsSheet> readIsolated(const QString &path, QString *error = nullptr,
+                                     const std::function<bool()> &keepGoing = {});
 // The helper program to run (tests point it elsewhere; empty: "ykt-xls-reader" beside the
 // executable) and how long it may take (20 s unless told otherwise; 0 or less: the default).
 void setHelperProgram(const QString &path);
