@@ -169,6 +169,19 @@ bool parseReference(QStringView ref, int *column, int *row)
     return true;
 }
 
+// An integer of at most 15 digits without leading zeros: its text is what a number cell shows.
+bool isPlainInteger(QStringView v)
+{
+    qsizetype i = v.startsWith(u'-') ? 1 : 0;
+    const qsizetype digits = v.size() - i;
+    if (digits < 1 || digits > 15 || (digits > 1 && v.at(i) == u'0') || (i == 1 && v == u"-0"))
+        return false;
+    for (; i < v.size(); ++i)
+        if (v.at(i) < u'0' || v.at(i) > u'9')
+            return false;
+    return true;
+}
+
 QString isoDateText(const QString &iso)
 {
     const QDateTime dt = QDateTime::fromString(iso, Qt::ISODate);
@@ -381,7 +394,7 @@ std::optional<XlsSheet> readSheet1(const QString &path, QString *error)
         }
         if (column >= maxColumns)
             return fail(kDamaged);
-        const QString type = a.value("t").toString();
+        const QStringView type = a.value("t");
         const int style = a.value("s").toInt();
         QString value;
         bool hasValue = false;
@@ -418,11 +431,16 @@ std::optional<XlsSheet> readSheet1(const QString &path, QString *error)
         } else if (type == u"d") {
             text = isoDateText(value.trimmed());
         } else {
-            bool ok = false;
-            const double number = value.trimmed().toDouble(&ok);
-            if (!ok)
-                return fail(QStringLiteral("Excel文件已损坏：第%1行第%2列无法读取").arg(rowNumber).arg(column + 1));
-            text = dateStyles.value(style) ? dateText(number, date1904) : XlsReader::numberText(number);
+            const bool date = dateStyles.value(style);
+            if (!date && isPlainInteger(value)) {
+                text = value;  // as the sheet shows it already; most number cells are these
+            } else {
+                bool ok = false;
+                const double number = value.trimmed().toDouble(&ok);
+                if (!ok)
+                    return fail(QStringLiteral("Excel文件已损坏：第%1行第%2列无法读取").arg(rowNumber).arg(column + 1));
+                text = date ? dateText(number, date1904) : XlsReader::numberText(number);
+            }
         }
         if (rowNumber == 1) {
             while (row.size() <= column)
