@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -15,12 +16,32 @@ Opener &opener()
     return o;
 }
 
+// The desktop's opener starts and reports success whether or not any application takes the
+// file, so the desktop is asked first whether one is set for the file's type. Where it cannot be
+// asked (no xdg-mime), the opener decides alone.
+bool hasApplicationFor(const QString &path)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
+    }
+    return query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0
+           || !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 bool realOpen(Target target, const QString &what)
 {
     switch (target) {
     case Target::Url: return QDesktopServices::openUrl(QUrl(what));
     case Target::File:
-        if (!QFileInfo::exists(what))
+        if (!QFileInfo::exists(what) || !hasApplicationFor(what))
             return false;
         return QDesktopServices::openUrl(QUrl::fromLocalFile(what));
     case Target::Program: {

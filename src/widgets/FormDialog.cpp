@@ -1,5 +1,6 @@
 #include "widgets/FormDialog.h"
 
+#include "widgets/WindowLayout.h"
 #include "data/NumberText.h"
 #include "widgets/NumberInput.h"
 
@@ -34,6 +35,7 @@ public:
 FormDialog::FormDialog(QWidget *parent) : QDialog(parent)
 {
     setModal(true);
+    WindowLayout::keep(this);
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(18, 14, 18, 12);
     form_ = new QFormLayout;

@@ -8,6 +8,7 @@
 #include "widgets/ReportList.h"
 #include "widgets/UPreview1.h"
 #include "widgets/Udc1.h"
+#include "widgets/WindowLayout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -177,6 +178,7 @@ ListScreen::ListScreen(Dataset &dataset, const QString &caption, QWidget *parent
 {
     setWindowTitle(caption);
     resize(860, 520);
+    WindowLayout::keep(this);
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));

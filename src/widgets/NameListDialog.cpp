@@ -1,5 +1,6 @@
 #include "widgets/NameListDialog.h"
 
+#include "widgets/WindowLayout.h"
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/Db.h"
@@ -20,6 +21,7 @@ NameListDialog::NameListDialog(Dataset &dataset, Texts texts, QWidget *opener)
 {
     setWindowTitle(texts_.caption);
     setModal(true);
+    WindowLayout::keep(this);
     resize(330, 360);
 
     DBGrid1 = new DataGrid(ds_, {{texts_.columnTitle, texts_.column}}, this);

@@ -1,5 +1,6 @@
 #include "widgets/PickListDialog.h"
 
+#include "widgets/WindowLayout.h"
 #include "data/Db.h"
 #include "data/Messages.h"
 #include "widgets/ColumnSets.h"
@@ -19,6 +20,7 @@ PickListDialog::PickListDialog(Dataset &dataset, const Texts &texts, const QStri
     : QDialog(parent), ds_(dataset), texts_(texts), field_(field), target_(target)
 {
     setWindowTitle(texts.caption);
+    WindowLayout::keep(this);
     setModal(true);
 
     const QList<GridColumn> &columns = ColumnSets::of(ds_.table());

@@ -1,5 +1,6 @@
 #include "widgets/PickerDialog.h"
 
+#include "widgets/WindowLayout.h"
 #include "data/Db.h"
 #include "data/Messages.h"
 #include "widgets/ColumnSets.h"
@@ -232,6 +233,7 @@ PickerDialog::PickerDialog(const QString &caption, PickTarget *opener, const QSt
     : QDialog(parent), opener_(opener)
 {
     setWindowTitle(caption);
+    WindowLayout::keep(this);
     setModal(true);
     xzbj = new QLabel(mark, this);
     xzbj->setObjectName(QStringLiteral("xzbj"));

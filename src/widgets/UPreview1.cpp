@@ -1,5 +1,6 @@
 #include "widgets/UPreview1.h"
 
+#include "widgets/WindowLayout.h"
 #include "data/Messages.h"
 #include "widgets/ReportEngine.h"
 
@@ -210,6 +211,7 @@ FdyPreview1::FdyPreview1(const ReportDocument &document, QWidget *parent)
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("FdyPreview1"));
+    WindowLayout::keep(this);
     setWindowTitle(QStringLiteral("打印预览"));
     setAccessibleName(QStringLiteral("打印预览"));
     setWindowFlags((windowFlags() | Qt::WindowMinMaxButtonsHint)
@@ -258,7 +260,13 @@ FdyPreview1::FdyPreview1(const ReportDocument &document, QWidget *parent)
     connect(zoomButton_, &QToolButton::clicked, this, &FdyPreview1::showZoomMenu);
     connect(setupButton_, &QToolButton::clicked, this, &FdyPreview1::setupPrinter);
     connect(printButton_, &QToolButton::clicked, this, &FdyPreview1::print);
-    connect(closeButton_, &QToolButton::clicked, this, &FdyPreview1::close);
+    // While the pages go to the printer, 关闭 stops the printing instead.
+    connect(closeButton_, &QToolButton::clicked, this, [this] {
+        if (busy_)
+            stopPrinting_ = true;
+        else
+            close();
+    });
 
     zoomMenu_ = new QMenu(this);
     zoomMenu_->setObjectName(QStringLiteral("PopupMenu2"));
@@ -516,29 +524,34 @@ bool FdyPreview1::printTo(QPrinter &printer)
 {
     setBusy(true);
     setProgress(0);
+    stopPrinting_ = false;
     const bool ok = printReport(document_, printer, [this](int done, int total) {
         setProgress(done * 100 / std::max(1, total));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
+        // The window's other commands are disabled meanwhile; 关闭 and Esc stop the printing.
+        QCoreApplication::processEvents();
+        return !stopPrinting_;
     });
     setProgress(100);
     setBusy(false);
-    if (!ok)
+    if (!ok && !stopPrinting_)
         Messages::warning(QStringLiteral("打印失败！"), this);
     return ok;
 }
 
 void FdyPreview1::reject()
 {
-    if (!busy_)
+    if (busy_)
+        stopPrinting_ = true;
+    else
         QDialog::reject();
 }
 
 void FdyPreview1::setBusy(bool busy)
 {
     busy_ = busy;
-    for (QToolButton *button : {zoomButton_, setupButton_, printButton_, closeButton_})
+    for (QToolButton *button : {zoomButton_, setupButton_, printButton_})
         button->setEnabled(!busy);
+    closeButton_->setToolTip(busy ? QStringLiteral("停止打印") : QStringLiteral("关闭预览"));
     for (QAction *action : view_->actions())
         action->setEnabled(!busy);
     refresh();

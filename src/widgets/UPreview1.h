@@ -40,8 +40,9 @@ public:
 
     // The printer that "设置" chooses and "打印" prints on.
     QPrinter &printer() const { return *printer_; }
-    // Prints every page on `printer`, following the progress in the status bar. False (after a
-    // message) when the printer could not be used.
+    // Prints every page on `printer`, following the progress in the status bar; 关闭 or Esc
+    // meanwhile stops it (false, without a message). False (after a message) when the printer
+    // could not be used.
     bool printTo(QPrinter &printer);
 
     // The installed printers' names. Tests replace the source; an empty one restores the system's.
@@ -70,7 +71,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void reject() override;  // not while printing
+    void reject() override;  // while printing: stops the printing
 
 private:
     QToolButton *addButton(const QString &caption, int icon, const QString &tip);
@@ -99,4 +100,5 @@ private:
     Zoom zoom_ = Zoom::Actual;
     double factor_ = 1.0;
     bool busy_ = false;
+    bool stopPrinting_ = false;
 };

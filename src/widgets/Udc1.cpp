@@ -1,5 +1,6 @@
 #include "widgets/Udc1.h"
 
+#include "data/Clock.h"
 #include "data/Desktop.h"
 #include "data/Messages.h"
 
@@ -8,16 +9,27 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTableView>
-#include <QTemporaryFile>
 #include <QThread>
+#include <QTimer>
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace Udc1 {
 namespace {
@@ -54,18 +66,54 @@ private:
     QByteArray buffer_;
 };
 
-// A new, empty file with a unique name in the temporary folder; the caller removes it when the
-// export fails. Empty when the folder cannot take it.
-QString reserveExportPath()
+FileChooser &chooser()
 {
-    QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("导出数据_XXXXXX.xlsx")));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return {};
-    const QString path = file.fileName();
-    file.close();
-    return path;
+    static FileChooser c;
+    return c;
 }
+
+// The folder the save dialog starts in: the user's documents, else the home folder.
+QString exportFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+QString chooseFile(QWidget *parent, const QString &suggested)
+{
+    if (chooser())
+        return chooser()(parent, suggested);
+    QFileDialog dialog(parent, QStringLiteral("导出到Excel文件"), suggested,
+                       QStringLiteral("Excel工作簿 (*.xlsx)"));
+    dialog.setObjectName(QStringLiteral("ExportFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+// A name beside the target that nothing holds yet. The workbook is written there and renamed to
+// the target only when complete, so the target never holds half a workbook.
+QString stagingPath(const QString &target)
+{
+    const QFileInfo info(target);
+    for (;;) {
+        const QString name = QStringLiteral(".~%1.%2.xlsx")
+                                 .arg(info.completeBaseName(),
+                                      QString::number(QRandomGenerator::global()->generate(), 36));
+        const QString path = info.dir().filePath(name);
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+// Keeps the busy cursor up while a short list is written.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
 
 }  // namespace
 
@@ -81,8 +129,9 @@ QList<ExportColumn> columnsOf(const QTableView *view)
         const int logical = header->logicalIndex(visual);
         if (logical < 0)
             continue;
+        const bool visible = !view->isColumnHidden(logical);
         columns.append({model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString(),
-                        logical, !view->isColumnHidden(logical)});
+                        logical, visible, visible ? header->sectionSize(logical) : 0});
     }
     return columns;
 }
@@ -100,6 +149,7 @@ Snapshot snapshotRows(const QAbstractItemModel *model, const QList<ExportColumn>
             continue;
         snap.positions.append(int(pos));
         snap.titles.append(c.title);
+        snap.widths.append(c.width);
         modelColumns.append(c.modelColumn);
     }
     if (!model)
@@ -142,7 +192,8 @@ Snapshot takeSnapshot(QTableView *view)
 namespace {
 
 // Fills the sheet; an empty return means every cell went in.
-QString writeSheet(lxw_workbook *wb, const Snapshot &snap, const std::atomic<bool> *cancel)
+QString writeSheet(lxw_workbook *wb, const Snapshot &snap, const std::atomic<bool> *cancel,
+                   std::atomic<qsizetype> *rowsDone)
 {
     lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
     lxw_format *text = workbook_add_format(wb);
@@ -153,13 +204,18 @@ QString writeSheet(lxw_workbook *wb, const Snapshot &snap, const std::atomic<boo
     Utf8Buffer utf8;
     for (qsizetype i = 0; i < snap.positions.size(); ++i) {
         const auto col = lxw_col_t(snap.positions.at(i));
-        // The whole column is text, so what the user types into it later stays text too.
-        lxw_error rc = worksheet_set_column(ws, col, col, LXW_DEF_COL_WIDTH, text);
+        // The whole column is text, so what the user types into it later stays text too; it is
+        // as wide as the grid showed it, so addresses and names are not cut.
+        const int pixels = snap.widths.value(i);
+        lxw_error rc = pixels > 0 ? worksheet_set_column_pixels(ws, col, col, uint32_t(pixels), text)
+                                  : worksheet_set_column(ws, col, col, LXW_DEF_COL_WIDTH, text);
         if (rc == LXW_NO_ERROR)
             rc = worksheet_write_string(ws, 0, col, utf8.convert(snap.titles.at(i).trimmed()), text);
         if (rc != LXW_NO_ERROR)
             return failText("title", rc);
     }
+    // The titles stay in view while the rows scroll.
+    worksheet_freeze_panes(ws, 1, 0);
     const qsizetype width = snap.positions.size();
     for (qsizetype r = 0; r < snap.rowCount; ++r) {
         if (cancel && cancel->load(std::memory_order_relaxed))
@@ -173,6 +229,8 @@ QString writeSheet(lxw_workbook *wb, const Snapshot &snap, const std::atomic<boo
             if (rc != LXW_NO_ERROR)
                 return failText("cell", rc);
         }
+        if (rowsDone)
+            rowsDone->store(r + 1, std::memory_order_relaxed);
     }
     return {};
 }
@@ -180,7 +238,7 @@ QString writeSheet(lxw_workbook *wb, const Snapshot &snap, const std::atomic<boo
 }  // namespace
 
 bool writeWorkbook(const Snapshot &snap, const QString &path, QString *error,
-                   const std::atomic<bool> *cancel)
+                   const std::atomic<bool> *cancel, std::atomic<qsizetype> *rowsDone)
 {
     auto fail = [error](const QString &why) {
         if (error)
@@ -203,7 +261,7 @@ bool writeWorkbook(const Snapshot &snap, const QString &path, QString *error,
     lxw_workbook *wb = workbook_new_opt(fileName.constData(), &options);
     if (!wb)
         return fail(QStringLiteral("cannot create the workbook"));
-    const QString why = writeSheet(wb, snap, cancel);
+    const QString why = writeSheet(wb, snap, cancel, rowsDone);
     if (!why.isEmpty()) {
         // Dropped without assembling the package: nothing is written for a failed export.
         lxw_workbook_free(wb);
@@ -217,25 +275,89 @@ bool writeWorkbook(const Snapshot &snap, const QString &path, QString *error,
     return true;
 }
 
-ExportResult exportSnapshot(const Snapshot &snapshot, QWidget *parent)
+QString suggestedFileName(const QString &caption)
+{
+    QString name = caption.trimmed();
+    // Characters no desktop's file system takes in a name.
+    static const QRegularExpression unsafe(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])"));
+    name.replace(unsafe, QStringLiteral("_"));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name.prepend(QStringLiteral("导出数据"));
+    return QStringLiteral("%1_%2.xlsx").arg(name, Clock::today().toString(QStringLiteral("yyyyMMdd")));
+}
+
+void setFileChooser(FileChooser c) { chooser() = std::move(c); }
+
+ExportResult exportSnapshot(const Snapshot &snapshot, QWidget *parent, const QString &caption)
 {
     const QPointer<QWidget> owner(parent);
-    const QString path = reserveExportPath();
-    if (path.isEmpty()) {
-        Messages::info(QStringLiteral("数据导出失败！"), owner.data());
+    QString name = caption;
+    if (name.trimmed().isEmpty() && parent)
+        name = parent->windowTitle().isEmpty() ? parent->window()->windowTitle() : parent->windowTitle();
+    QString path = chooseFile(parent, QDir(exportFolder()).filePath(suggestedFileName(name)));
+    if (path.isEmpty())
+        return ExportResult::Cancelled;
+    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".xlsx");
+    path = QFileInfo(path).absoluteFilePath();
+    const QString staging = stagingPath(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    auto failed = [&](const QString &why) {
+        QFile::remove(staging);
+        Messages::info(QStringLiteral("数据导出失败！") + QStringLiteral("\n\n") + why, owner.data());
         return ExportResult::WriteFailed;
-    }
+    };
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        return failed(QStringLiteral("不能在文件夹“%1”中保存文件，请另选一个文件夹。")
+                          .arg(QDir::toNativeSeparators(folder.filePath())));
 
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
+    std::atomic<qsizetype> rowsDone{0};
     bool written = false;
+    QString error;
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        written = writeWorkbook(snapshot, path, nullptr, &cancel);
+        written = writeWorkbook(snapshot, staging, &error, &cancel, &rowsDone);
         done.store(true);
     }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+
+    // A long list shows how far it has come and can be stopped; a short one only a busy cursor.
+    QPointer<QProgressDialog> progress;
+    std::optional<BusyCursor> busy;
+    QTimer tick;
+    if (snapshot.rowCount > kProgressRows) {
+        progress = new QProgressDialog(QStringLiteral("正在导出数据……"), QStringLiteral("取消"), 0,
+                                       int(std::min<qsizetype>(snapshot.rowCount, INT_MAX)),
+                                       owner.data());
+        progress->setObjectName(QStringLiteral("ExportProgress"));
+        progress->setWindowTitle(QStringLiteral("导出"));
+        // Not modal: the window stays usable, as it always was during an export, and the dialog
+        // never runs the event loop itself (a screen closed meanwhile takes the dialog with it).
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        progress->setMinimumDuration(0);
+        progress->show();
+        QObject::connect(progress.data(), &QProgressDialog::canceled, &loop, [&] {
+            cancel.store(true);
+        });
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            if (!progress)
+                return;
+            if (progress->wasCanceled())
+                cancel.store(true);
+            const qsizetype n = rowsDone.load(std::memory_order_relaxed);
+            progress->setValue(int(std::min<qsizetype>(n, progress->maximum())));
+            // The last rows are in; the workbook is being packed into its file.
+            if (n >= snapshot.rowCount)
+                progress->setLabelText(QStringLiteral("正在保存文件……"));
+        });
+        tick.start(100);
+    } else {
+        busy.emplace();
+    }
     worker->start();
     // The window stays usable meanwhile; the loop also ends when the application quits, and then
     // the worker is told to stop instead of finishing a workbook nobody will see.
@@ -243,20 +365,29 @@ ExportResult exportSnapshot(const Snapshot &snapshot, QWidget *parent)
     if (!done.load())
         cancel.store(true);
     worker->wait();
-    QApplication::restoreOverrideCursor();
+    tick.stop();
+    busy.reset();
+    delete progress.data();
 
     if (cancel.load()) {
-        QFile::remove(path);
+        QFile::remove(staging);
         return ExportResult::Cancelled;
     }
-    if (!written) {
-        QFile::remove(path);
-        Messages::info(QStringLiteral("数据导出失败！"), owner.data());
-        return ExportResult::WriteFailed;
-    }
+    if (!written)
+        return failed(QStringLiteral("写入文件“%1”时出错（%2）").arg(shown, error));
+    // Into place in one step: an older file of the name is replaced only by a complete workbook.
+    if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0)
+        return failed(QStringLiteral("写入文件“%1”时出错（%2）")
+                          .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+
+    if (!Messages::ask(QStringLiteral("数据已导出到：\n%1\n\n现在打开这个文件吗？").arg(shown),
+                       Messages::Buttons::YesNo, owner.data()))
+        return ExportResult::Saved;
     if (!Desktop::openFile(path)) {
-        QFile::remove(path);
-        Messages::warning(QStringLiteral("电脑没有安装Microsoft Excel，不可导出！"), owner.data());
+        Messages::warning(QStringLiteral("电脑没有安装可以打开Excel文件的程序（如Microsoft Excel、WPS表格），"
+                                         "文件未能打开。\n文件已保存在：\n%1")
+                              .arg(shown),
+                          owner.data());
         return ExportResult::NoApplication;
     }
     return ExportResult::Opened;

@@ -1,5 +1,6 @@
 #include "widgets/Udr1.h"
 
+#include "widgets/WindowLayout.h"
 #include "data/DataModule.h"
 #include "data/Desktop.h"
 #include "widgets/ListScreen.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -62,6 +64,7 @@ Fdr1::Fdr1(const QString &mark, QWidget *parent)
     : QDialog(parent), target_(MasterImport::target(mark))
 {
     setObjectName(QStringLiteral("Fdr1"));
+    WindowLayout::keep(this);
     setWindowTitle(target_ ? target_->caption : QString());
     setModal(true);
 
@@ -152,7 +155,7 @@ void Fdr1::SpeedButton2Click()
         chosen = chooser()(this, dir);
     } else {
         chosen = QFileDialog::getOpenFileName(this, QStringLiteral("选择正确的源文件"), dir,
-                                              QStringLiteral("Excel文件(*.xls)"));
+                                              QStringLiteral("Excel文件(*.xls *.xlsx)"));
     }
     if (!chosen.isEmpty())
         Edit2->setText(QDir::toNativeSeparators(chosen));
@@ -174,14 +177,53 @@ void Fdr1::BitBtn1Click()
     MasterImport::Result result;
     {
         BusyCursor busy;
-        result = MasterImport::importWorkbook(DM1().ADOC1, *target_,
-                                              QDir::fromNativeSeparators(source));
+        // A long workbook shows how far the import has come and can be stopped; a short one is
+        // done before the dialog would show.
+        QProgressDialog progress(QStringLiteral("正在读取Excel文件……"), QStringLiteral("取消"), 0, 0,
+                                 this);
+        progress.setObjectName(QStringLiteral("ImportProgress"));
+        progress.setWindowTitle(windowTitle());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        progress.setMinimumDuration(800);
+        result = MasterImport::importWorkbook(
+            DM1().ADOC1, *target_, QDir::fromNativeSeparators(source), [&](int done, int total) {
+                if (total > 0) {
+                    if (progress.maximum() != total) {
+                        progress.setLabelText(QStringLiteral("正在导入……"));
+                        progress.setMaximum(total);
+                    }
+                    progress.setValue(done);
+                }
+                // Until the dialog shows, clicks wait: nothing may start a second import.
+                QCoreApplication::processEvents(progress.isVisible()
+                                                    ? QEventLoop::AllEvents
+                                                    : QEventLoop::ExcludeUserInputEvents);
+                return !progress.wasCanceled();
+            });
     }
     switch (result.status) {
-    case MasterImport::Status::Imported:
-        Messages::info(QStringLiteral("批量导入成功!"), this);
+    case MasterImport::Status::Cancelled:
+        Messages::info(QStringLiteral("导入已取消，数据没有改动。"), this);
+        Edit2->setFocus();
+        return;
+    case MasterImport::Status::Imported: {
+        // The fixed message, and below it what came of the rows.
+        QString counts = QStringLiteral("新增%1条").arg(result.inserted);
+        if (result.skipped > 0) {
+            QString key;
+            for (const MasterImport::Column &c : target_->columns)
+                if (c.field == target_->keyField)
+                    key = c.heading;
+            counts += QStringLiteral("，跳过%1条（%2已存在或为空）").arg(result.skipped).arg(key);
+        }
+        Messages::info(QStringLiteral("批量导入成功!") + QStringLiteral("\n\n") + counts
+                           + QStringLiteral("。"),
+                       this);
         accept();
         return;
+    }
     case MasterImport::Status::NoConnection:
         Messages::warning(QStringLiteral("连接ACCESS失败!"), this);
         return;

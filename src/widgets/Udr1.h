@@ -1,6 +1,7 @@
 #pragma once
 // Fdr1, the spreadsheet import of master data: the template for the table, the source
-// workbook, and the rows of its first sheet "Sheet1" copied into the table in one transaction.
+// workbook (.xls or .xlsx), and the rows of its sheet "Sheet1" copied into the table in one
+// transaction. The result names how many rows were added and skipped, or why nothing was.
 #include <QDialog>
 #include <functional>
 

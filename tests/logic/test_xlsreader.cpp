@@ -1,6 +1,7 @@
 // Reading import workbooks: the templates shipped with the program, cell values of every kind,
 // and the workbooks an import must refuse.
 #include "logic/import/XlsReader.h"
+#include "logic/import/XlsxReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -309,3 +310,40 @@ TEST(XlsReader, HelperFailuresAreReasonsNotHangs)
 }
 
 }  // namespace
+
+// Date cells of an .xlsx are numbers with a date format: the serial counts days from 1900 (with
+// the 29 February 1900 a spreadsheet believes in) or from 1904, the fraction the time of day.
+TEST(XlsxReader, DateSerialsAndDateFormats)
+{
+    const struct {
+        double serial;
+        bool date1904;
+        const char *text;
+    } dates[] = {
+        {1, false, "1900-01-01"},          {59, false, "1900-02-28"},
+        {61, false, "1900-03-01"},         {45306, false, "2024-01-15"},
+        {45306.75, false, "2024-01-15 18:00:00"},
+        {0.5, false, "12:00:00"},          {45306.999999999, false, "2024-01-16"},
+        {0, true, "1904-01-01"},           {43844, true, "2024-01-15"},
+    };
+    for (const auto &d : dates) {
+        SCOPED_TRACE(d.serial);
+        EXPECT_EQ(XlsxReader::dateText(d.serial, d.date1904), QString::fromLatin1(d.text));
+    }
+    const struct {
+        int id;
+        const char *code;
+        bool date;
+    } formats[] = {
+        {0, "", false},  {2, "", false},    {49, "", false},  {14, "", true},
+        {22, "", true},  {31, "", true},    {57, "", true},
+        {164, "yyyy\"年\"m\"月\"d\"日\"", true},      {165, "0.00", false},
+        {166, "[Red]#,##0.00", false},      {167, "\"d\"0", false},
+        {168, "[h]:mm", true},              {169, "[$-804]yyyy/mm/dd", true},
+        {170, "#,##0;[Red]-#,##0", false},  {171, "\\d0", false},
+    };
+    for (const auto &f : formats) {
+        SCOPED_TRACE(f.code);
+        EXPECT_EQ(XlsxReader::isDateFormat(f.id, QString::fromUtf8(f.code)), f.date) << f.id;
+    }
+}

@@ -1,17 +1,23 @@
-// Export of a grid to a spreadsheet: what lands in the workbook, the two failure messages, and an
-// export that outlives its list. Workbooks are read back with `unzip -p` (an .xlsx is a zip of
-// XML parts).
+// Export of a grid to a spreadsheet: the save dialog's suggestion, what lands in the workbook
+// (texts, widths, the frozen title row), the messages after writing, failures that leave no file
+// behind, and an export that is cancelled or outlives its list. Workbooks are read back with the
+// program's own zip reader (an .xlsx is a zip of XML parts).
+#include "data/Clock.h"
 #include "data/Desktop.h"
 #include "data/Messages.h"
+#include "logic/import/ZipReader.h"
 #include "widgets/Udc1.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMap>
-#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,17 +30,14 @@ using Udc1::ExportResult;
 
 QByteArray zipEntry(const QString &zip, const QString &entry, bool required = true)
 {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
-    if (!unzip.waitForStarted()) {
-        ADD_FAILURE() << "unzip is needed to read workbooks back (scripts/setup installs it)";
+    ZipReader reader(zip);
+    EXPECT_TRUE(reader.ok()) << reader.error().toStdString();
+    if (!required && !reader.contains(entry))
         return {};
-    }
-    unzip.waitForFinished(60000);
-    if (required) {
-        EXPECT_EQ(unzip.exitCode(), 0) << "no " << entry.toStdString() << " in " << zip.toStdString();
-    }
-    return unzip.readAllStandardOutput();
+    QString error;
+    const std::optional<QByteArray> bytes = reader.read(entry, &error);
+    EXPECT_TRUE(bytes.has_value()) << entry.toStdString() << ": " << error.toStdString();
+    return bytes.value_or(QByteArray());
 }
 
 struct Cell {
@@ -48,6 +51,8 @@ struct Cell {
 struct Workbook {
     QMap<QString, Cell> cells;
     QMap<int, int> columnStyles;
+    QMap<int, double> columnWidths;  // in characters, as the sheet keeps them
+    bool titleRowFrozen = false;
     QList<bool> textStyles;
     int lastRow = 0;
 
@@ -106,8 +111,13 @@ Workbook readWorkbook(const QString &path)
             continue;
         const auto a = r.attributes();
         if (r.name() == u"col") {
-            for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c)
+            for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c) {
                 wb.columnStyles[c - 1] = a.value("style").toInt();
+                wb.columnWidths[c - 1] = a.value("width").toDouble();
+            }
+        } else if (r.name() == u"pane") {
+            wb.titleRowFrozen = a.value("state") == u"frozen" && a.value("ySplit") == u"1"
+                                && a.value("xSplit").isEmpty() && a.value("topLeftCell") == u"A2";
         } else if (r.name() == u"row") {
             wb.lastRow = a.value("r").toInt();
         } else if (r.name() == u"c") {
@@ -142,6 +152,31 @@ struct OpenerStub {
     QStringList opened;
 };
 
+// Replaces the save dialog for one test: answers with `answer`, remembers what it suggested.
+struct ChooserStub {
+    explicit ChooserStub(const QString &answer)
+    {
+        Udc1::setFileChooser([this, answer](QWidget *, const QString &offered) {
+            suggested = offered;
+            ++asked;
+            return answer;
+        });
+    }
+    ~ChooserStub() { Udc1::setFileChooser({}); }
+    QString suggested;
+    int asked = 0;
+};
+
+// The files a folder holds, hidden ones included (a half-written workbook would be one).
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Pixels of a column width as the sheet stores it (characters of the default font, 7 pixels
+// each, padding included).
+int pixelsOf(double width) { return int(width * 7 + 0.5); }
+
 // A goods-like grid: code, purchase price (the column hidden from the operator), name, quantity.
 std::unique_ptr<QStandardItemModel> goodsModel(int extraRows = 0)
 {
@@ -169,19 +204,26 @@ std::unique_ptr<QStandardItemModel> goodsModel(int extraRows = 0)
 
 TEST(Export, HiddenColumnLeavesItsSpreadsheetColumnEmptyAndEveryCellIsText)
 {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("商品.xlsx");
+    ChooserStub chooser(path);
     Messages::Recorder messages;
     OpenerStub opener(true);
     auto model = goodsModel();
     QTableView view;
     view.setModel(model.get());
     view.setColumnHidden(1, true);
+    view.setColumnWidth(0, 120);
+    view.setColumnWidth(2, 260);
 
     EXPECT_EQ(Udc1::ExportGrid(&view), ExportResult::Opened);
-    EXPECT_TRUE(messages.texts().isEmpty());
-    ASSERT_EQ(opener.opened.size(), 1);
-    const QString path = opener.opened.first();
-    EXPECT_TRUE(path.endsWith(".xlsx"));
-    EXPECT_TRUE(path.startsWith(QDir::tempPath() + "/"));
+    // Where it went, and whether to open it (the recorder answers yes).
+    ASSERT_EQ(messages.entries().size(), 1);
+    EXPECT_EQ(messages.entries().first().kind, Messages::Kind::Question);
+    EXPECT_TRUE(messages.last().contains(QDir::toNativeSeparators(path))) << messages.last().toStdString();
+    EXPECT_EQ(opener.opened, QStringList({path}));
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"商品.xlsx"}));
 
     const Workbook wb = readWorkbook(path);
     const QMap<QString, QString> expected = {
@@ -201,10 +243,17 @@ TEST(Export, HiddenColumnLeavesItsSpreadsheetColumnEmptyAndEveryCellIsText)
     EXPECT_EQ(wb.columnStyles.keys(), QList<int>({0, 2, 3}));
     for (int style : wb.columnStyles)
         EXPECT_TRUE(wb.textStyles.value(style)) << "column style " << style;
+    // As wide as the grid showed them; the title row stays in view.
+    EXPECT_NEAR(pixelsOf(wb.columnWidths.value(0)), 120, 1);
+    EXPECT_NEAR(pixelsOf(wb.columnWidths.value(2)), 260, 1);
+    EXPECT_NEAR(pixelsOf(wb.columnWidths.value(3)), view.columnWidth(3), 1);
+    EXPECT_TRUE(wb.titleRowFrozen);
 }
 
 TEST(Export, ColumnsFollowTheGridsVisualOrder)
 {
+    QTemporaryDir dir;
+    ChooserStub chooser(dir.filePath("order.xlsx"));
     Messages::Recorder messages;
     OpenerStub opener(true);
     auto model = goodsModel();
@@ -224,56 +273,129 @@ TEST(Export, ColumnsFollowTheGridsVisualOrder)
     EXPECT_EQ(wb.columnLetters(), QStringList({"A", "B", "D"}));
 }
 
-TEST(Export, WithoutASpreadsheetApplicationTheWarningIsShownAndNothingIsLeft)
+TEST(Export, TheSaveDialogOffersTheCaptionAndTheDayInTheDocumentsFolder)
 {
+    Clock::fix(QDateTime(QDate(2024, 1, 15), QTime(9, 30)));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Messages::Recorder messages;
+    OpenerStub opener(true);
+    auto model = goodsModel();
+    QWidget screen;
+    screen.setWindowTitle("商品资料");
+    const QList<Udc1::ExportColumn> columns = {{"编码", 0, true}};
+
+    // Cancelled in the dialog: nothing written, nothing said.
+    {
+        ChooserStub chooser("");
+        EXPECT_EQ(Udc1::ExportGrid(model.get(), columns, &screen), ExportResult::Cancelled);
+        EXPECT_EQ(chooser.asked, 1);
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty() || !QDir(documents).exists())
+            documents = QDir::homePath();
+        EXPECT_EQ(chooser.suggested, QDir(documents).filePath("商品资料_20240115.xlsx"));
+        EXPECT_TRUE(messages.texts().isEmpty());
+    }
+    // A name typed without the extension gets it; "否" leaves the file unopened.
+    {
+        ChooserStub chooser(dir.filePath("名单"));
+        messages.answer(Messages::Answer::No);
+        EXPECT_EQ(Udc1::ExportGrid(model.get(), columns, &screen), ExportResult::Saved);
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath("名单.xlsx")));
+        EXPECT_TRUE(opener.opened.isEmpty());
+    }
+    // Characters a file name cannot hold.
+    EXPECT_EQ(Udc1::suggestedFileName("进/出:库*"), "进_出_库__20240115.xlsx");
+    EXPECT_EQ(Udc1::suggestedFileName(""), "导出数据_20240115.xlsx");
+    Clock::fix(QDateTime());
+}
+
+TEST(Export, WithoutASpreadsheetApplicationTheFileStaysAndThatIsSaid)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("goods.xlsx");
+    ChooserStub chooser(path);
     Messages::Recorder messages;
     OpenerStub opener(false);
     auto model = goodsModel();
     const QList<Udc1::ExportColumn> columns = {{"编码", 0, true}, {"商品名称", 2, true}};
 
     EXPECT_EQ(Udc1::ExportGrid(model.get(), columns), ExportResult::NoApplication);
-    ASSERT_EQ(messages.entries().size(), 1);
-    EXPECT_EQ(messages.entries().first().kind, Messages::Kind::Warning);
-    EXPECT_EQ(messages.entries().first().caption, "警告");
-    EXPECT_EQ(messages.last(), "电脑没有安装Microsoft Excel，不可导出！");
-    ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(opener.opened.first()));
+    ASSERT_EQ(messages.entries().size(), 2);
+    EXPECT_EQ(messages.entries().last().kind, Messages::Kind::Warning);
+    EXPECT_EQ(messages.entries().last().caption, "警告");
+    EXPECT_TRUE(messages.last().contains(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(opener.opened, QStringList({path}));
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
-TEST(Export, AWorkbookThatCannotBeWrittenReportsTheFailure)
+TEST(Export, AFailedExportLeavesNoFileAndAnOlderFileAsItWas)
 {
-    Messages::Recorder messages;
-    OpenerStub opener(true);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // The temporary folder is a file, so nothing can be created in it (not even by root).
-    const QString notAFolder = dir.filePath("file");
-    {
-        QFile f(notAFolder);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    const QByteArray oldTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    Messages::Recorder messages;
+    OpenerStub opener(true);
     auto model = goodsModel();
-    const ExportResult result = Udc1::ExportGrid(model.get(), {{"编码", 0, true}});
-    if (oldTmp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", oldTmp);
 
-    EXPECT_EQ(result, ExportResult::WriteFailed);
+    // A folder that is not there.
+    {
+        ChooserStub chooser(dir.filePath("gone/out.xlsx"));
+        EXPECT_EQ(Udc1::ExportGrid(model.get(), {{"编码", 0, true}}), ExportResult::WriteFailed);
+        ASSERT_EQ(messages.entries().size(), 1);
+        EXPECT_EQ(messages.entries().first().kind, Messages::Kind::Info);
+        EXPECT_EQ(messages.entries().first().caption, "提示");
+        EXPECT_EQ(messages.last().split('\n').first(), "数据导出失败！");
+        EXPECT_GT(messages.last().size(), QString("数据导出失败！").size());  // and why
+    }
+    // Rows that do not fit fail after the file was chosen: the older file of that name stays.
+    const QString old = dir.filePath("old.xlsx");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("older export");
+    }
+    Udc1::Snapshot tooMany;
+    tooMany.positions = {0};
+    tooMany.titles = {"编码"};
+    tooMany.widths = {0};
+    tooMany.rowCount = 1048576;
+    tooMany.cells = QList<QString>(1048576);
+    messages.clear();
+    ChooserStub chooser(old);
+    EXPECT_EQ(Udc1::exportSnapshot(tooMany), ExportResult::WriteFailed);
+    EXPECT_EQ(messages.last().split('\n').first(), "数据导出失败！");
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "older export");
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"old.xlsx"}));
     EXPECT_TRUE(opener.opened.isEmpty());
-    ASSERT_EQ(messages.entries().size(), 1);
-    EXPECT_EQ(messages.entries().first().kind, Messages::Kind::Info);
-    EXPECT_EQ(messages.entries().first().caption, "提示");
-    EXPECT_EQ(messages.last(), "数据导出失败！");
+}
 
-    // The synchronous writer says why and leaves no file behind.
-    const QString target = notAFolder + "/out.xlsx";
-    QString error;
-    EXPECT_FALSE(Udc1::writeWorkbook(Udc1::takeSnapshot(model.get(), {{"编码", 0, true}}), target, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(target));
+TEST(Export, ALongListShowsProgressAndItsCancelLeavesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ChooserStub chooser(dir.filePath("long.xlsx"));
+    Messages::Recorder messages;
+    OpenerStub opener(true);
+    auto model = goodsModel(int(Udc1::kProgressRows) * 6);
+    QTableView view;
+    view.setModel(model.get());
+
+    bool sawProgress = false;
+    QTimer::singleShot(0, [&] {
+        auto *progress = view.findChild<QProgressDialog *>("ExportProgress");
+        sawProgress = progress && progress->isVisible() && progress->maximum() == model->rowCount();
+        if (auto *cancel = progress ? progress->findChild<QPushButton *>() : nullptr)
+            cancel->click();
+    });
+    EXPECT_EQ(Udc1::ExportGrid(&view), ExportResult::Cancelled);
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << filesIn(dir.path()).join(' ').toStdString();
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_EQ(view.findChild<QProgressDialog *>(), nullptr);
 }
 
 TEST(Export, RowsBeyondOneSheetAreRefusedNotCutOff)
@@ -310,6 +432,8 @@ TEST(Export, ATextLongerThanACellHoldsIsCutInsteadOfFailingTheExport)
 
 TEST(Export, TheWindowKeepsWorkingAndTheListMayGoAwayWhileTheWorkbookIsWritten)
 {
+    QTemporaryDir dir;
+    ChooserStub chooser(dir.filePath("list.xlsx"));
     Messages::Recorder messages;
     OpenerStub opener(true);
     const int extra = 30000;
@@ -327,7 +451,7 @@ TEST(Export, TheWindowKeepsWorkingAndTheListMayGoAwayWhileTheWorkbookIsWritten)
     });
     EXPECT_EQ(Udc1::ExportGrid(view), ExportResult::Opened);
     EXPECT_TRUE(closedDuringExport);
-    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(messages.texts().size(), 1);  // where it went
 
     ASSERT_EQ(opener.opened.size(), 1);
     const Workbook wb = readWorkbook(opener.opened.first());

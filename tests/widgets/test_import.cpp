@@ -8,6 +8,8 @@
 #include "logic/import/MasterImport.h"
 #include "data/Messages.h"
 #include "widgets/Udr1.h"
+#include "logic/import/XlsReader.h"
+#include "logic/import/XlsxReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -104,6 +108,68 @@ void chooseSource(Fdr1 *dialog, const QString &path)
 QStringList failureLines(const QString &text)
 {
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Writes an .xlsx the way a spreadsheet program saves one: sheet "Sheet1" (unless told
+// otherwise), the headings in row 1, each row at its number; cells that are plain numbers as
+// numbers, dates as date cells, the rest as shared strings (inline strings for a long sheet,
+// written row by row).
+void writeXlsx(const QString &path, const XlsSheet &sheet, const char *sheetName = "Sheet1")
+{
+    lxw_workbook_options options{};
+    options.constant_memory = sheet.rows.size() > 10000 ? LXW_TRUE : LXW_FALSE;
+    const QByteArray tmp = QFile::encodeName(QDir::tempPath());
+    options.tmpdir = const_cast<char *>(tmp.constData());
+    lxw_workbook *wb = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    ASSERT_NE(wb, nullptr);
+    lxw_worksheet *ws = workbook_add_worksheet(wb, sheetName);
+    lxw_format *dateFormat = workbook_add_format(wb);
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    for (qsizetype c = 0; c < sheet.headings.size(); ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c), sheet.headings.at(c).toUtf8().constData(), nullptr);
+    for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
+        const lxw_row_t at = lxw_row_t(sheet.rowNumbers.value(r, int(r) + 2) - 1);
+        for (qsizetype c = 0; c < sheet.rows.at(r).size(); ++c) {
+            const QString &text = sheet.rows.at(r).at(c);
+            if (text.isNull())
+                continue;
+            bool number = false;
+            const double value = text.toDouble(&number);
+            const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+            if (number && XlsReader::numberText(value) == text && text.size() < 15) {
+                worksheet_write_number(ws, at, lxw_col_t(c), value, nullptr);
+            } else if (date.isValid()) {
+                lxw_datetime dt{date.year(), date.month(), date.day(), 0, 0, 0};
+                worksheet_write_datetime(ws, at, lxw_col_t(c), &dt, dateFormat);
+            } else {
+                worksheet_write_string(ws, at, lxw_col_t(c), text.toUtf8().constData(), nullptr);
+            }
+        }
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+}
+
+XlsSheet readXls(const QString &path)
+{
+    QString error;
+    const std::optional<XlsSheet> sheet = XlsReader::readFirstSheet(path, &error);
+    EXPECT_TRUE(sheet.has_value()) << path.toStdString() << ": " << error.toStdString();
+    return sheet.value_or(XlsSheet());
+}
+
+// Every row of a table, each as its columns' texts but the id, in id order.
+QStringList tableRows(Db &db, const QString &table)
+{
+    QStringList out;
+    Statement st(db, Sql(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table)));
+    while (st.next()) {
+        QStringList cells;
+        for (int i = 0; i < st.columnCount(); ++i)
+            if (st.columnName(i) != QLatin1String("id"))
+                cells.append(st.columnName(i) + QLatin1Char('=') + st.text(i));
+        out.append(cells.join(QLatin1Char('|')));
+    }
+    return out;
 }
 
 struct ChooserReset {
@@ -264,7 +330,10 @@ TEST(ImportDialog, SupplierWorkbookImportedTwiceAddsEachNameOnce)
         });
         ASSERT_EQ(rec.entries().size(), 1);
         EXPECT_EQ(rec.entries().first().kind, Kind::Info);
-        EXPECT_EQ(rec.entries().first().text, "批量导入成功!");
+        // The fixed message, then what came of the rows.
+        EXPECT_EQ(rec.entries().first().text,
+                  round == 0 ? "批量导入成功!\n\n新增2条，跳过2条（名称已存在或为空）。"
+                             : "批量导入成功!\n\n新增0条，跳过4条（名称已存在或为空）。");
         // A second row with the same name and a row without a name are left out.
         EXPECT_EQ(texts(t.db(), "SELECT mc FROM ghs ORDER BY id"), QStringList({"甲厂", "乙厂"}));
         EXPECT_EQ(list.dataset().recordCount(), 2);
@@ -394,7 +463,7 @@ TEST(ImportDialog, EmptySourceIsRefusedAndEnterThereChoosesAFile)
     EXPECT_EQ(QDir::fromNativeSeparators(dialog.Edit2->text()), fixture("import-goods.xls"));
     EXPECT_EQ(rec.entries().size(), 1);
     QTest::keyClick(dialog.Edit2, Qt::Key_Return);
-    EXPECT_EQ(rec.last(), "批量导入成功!");
+    EXPECT_EQ(rec.last(), "批量导入成功!\n\n新增2条。");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
 }
@@ -477,4 +546,194 @@ TEST(ImportDialog, LostDatabaseFileReportsTheConnection)
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_TRUE(QFile::rename(file + ".away", file));
     EXPECT_EQ(rowCount(t.db(), "ghs"), 0);
+}
+
+// The shipped templates and the import workbooks of the tests, saved as .xlsx: the headings come
+// through as in the .xls, and each adds to its table exactly the rows the .xls adds.
+TEST(XlsxImport, AddsTheSameRowsAsTheXls)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char *mark;
+        QString xls;
+    } cases[] = {
+        {"ghs", shippedTemplate("厂商资料.xls")},
+        {"kh", shippedTemplate("会员资料.xls")},
+        {"sp", shippedTemplate("商品资料.xls")},
+        {"zp", shippedTemplate("赠品资料.xls")},
+        {"ghs", fixture("import-suppliers.xls")},
+        {"kh", fixture("import-members.xls")},
+        {"sp", fixture("import-goods.xls")},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.xls.toStdString());
+        const XlsSheet xls = readXls(c.xls);
+        const QString xlsx = dir.filePath(QStringLiteral("%1.xlsx").arg(++n));
+        writeXlsx(xlsx, xls);
+        QString error;
+        const std::optional<XlsSheet> read = XlsReader::readIsolated(xlsx, &error);
+        ASSERT_TRUE(read.has_value()) << error.toStdString();
+        EXPECT_EQ(read->headings, xls.headings);
+
+        const MasterImport::Target &tg = target(c.mark);
+        QStringList fromXls, fromXlsx;
+        MasterImport::Result a, b;
+        {
+            TestDb t;
+            a = MasterImport::importWorkbook(t.db(), tg, c.xls);
+            fromXls = tableRows(t.db(), tg.table);
+        }
+        {
+            TestDb t;
+            b = MasterImport::importWorkbook(t.db(), tg, xlsx);
+            fromXlsx = tableRows(t.db(), tg.table);
+        }
+        ASSERT_EQ(a.status, Status::Imported) << a.detail.toStdString();
+        ASSERT_EQ(b.status, Status::Imported) << b.detail.toStdString();
+        EXPECT_EQ(b.inserted, a.inserted);
+        EXPECT_EQ(b.skipped, a.skipped);
+        EXPECT_EQ(fromXlsx, fromXls);
+    }
+}
+
+// A bad cell names its row as the sheet numbers it (blank rows counted); a workbook without a
+// sheet "Sheet1" or a damaged one fails with its reason, and nothing is imported.
+TEST(XlsxImport, FailuresNameTheirReasonAndRow)
+{
+    TestDb t;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Messages::Recorder rec;
+    XlsSheet gifts;
+    for (const MasterImport::Column &c : target("zp").columns)
+        gifts.headings.append(c.heading);
+    auto giftRow = [](const QString &code, const QString &price) {
+        return QStringList({code, "赠品" + code, "个", "1", price, "1", "10"});
+    };
+    gifts.rows = {giftRow("Z1", "2.5"), giftRow("Z2", "3"), giftRow("Z3", "三元")};
+    gifts.rowNumbers = {2, 3, 6};
+    const QString bad = dir.filePath("gifts-bad.xlsx");
+    writeXlsx(bad, gifts);
+
+    Fdr1 dialog("zp");
+    dialog.show();
+    chooseSource(&dialog, bad);
+    dialog.BitBtn1->click();
+    ASSERT_EQ(rec.entries().size(), 1);
+    EXPECT_EQ(failureLines(rec.last()).value(0), "批量导入失败!");
+    EXPECT_TRUE(rec.last().contains("第6行")) << rec.last().toStdString();
+    EXPECT_TRUE(rec.last().contains("库存单价")) << rec.last().toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(rowCount(t.db(), "zp"), 0);
+
+    QByteArray good;
+    {
+        gifts.rows.removeLast();
+        gifts.rowNumbers.removeLast();
+        const QString path = dir.filePath("gifts.xlsx");
+        writeXlsx(path, gifts);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        good = f.readAll();
+    }
+    const QString otherName = dir.filePath("other-name.xlsx");
+    writeXlsx(otherName, gifts, "赠品");
+    // A byte of the sheet's packed data changed (the first mention of its name is its header).
+    QByteArray flipped = good;
+    const qsizetype at = good.indexOf("xl/worksheets/sheet1.xml") + 24 + 8;
+    ASSERT_GT(at, 32);
+    flipped[at] = char(flipped.at(at) ^ 0x55);
+    const struct {
+        const char *name;
+        QString path;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        {"no sheet Sheet1", otherName, {}, "Sheet1"},
+        {"cut short", dir.filePath("cut.xlsx"), good.left(good.size() / 2), "损坏"},
+        {"a damaged byte", dir.filePath("flipped.xlsx"), flipped, "损坏"},
+        {"only the zip signature", dir.filePath("sig.xlsx"), QByteArray("PK\x03\x04", 4), "损坏"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.isNull()) {
+            QFile f(c.path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        const auto r = MasterImport::importWorkbook(t.db(), target("zp"), c.path);
+        EXPECT_EQ(r.status, Status::UnreadableSource);
+        EXPECT_TRUE(r.detail.contains(QString::fromUtf8(c.reason))) << r.detail.toStdString();
+        EXPECT_EQ(rowCount(t.db(), "zp"), 0);
+    }
+}
+
+// More rows than an .xls sheet can hold: an .xlsx sheet takes them all.
+TEST(XlsxImport, MoreRowsThanAnXlsSheetHolds)
+{
+    TestDb t;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    XlsSheet gifts;
+    for (const MasterImport::Column &c : target("zp").columns)
+        gifts.headings.append(c.heading);
+    const int rows = 70000;
+    gifts.rows.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        gifts.rows.append({QStringLiteral("Z%1").arg(i), QStringLiteral("赠品"), QStringLiteral("个"),
+                           QStringLiteral("1"), QStringLiteral("2.5"), QStringLiteral("2.5"),
+                           QStringLiteral("10")});
+        gifts.rowNumbers.append(i + 2);
+    }
+    const QString path = dir.filePath("many.xlsx");
+    writeXlsx(path, gifts);
+    const auto r = MasterImport::importWorkbook(t.db(), target("zp"), path);
+    ASSERT_EQ(r.status, Status::Imported) << r.detail.toStdString();
+    EXPECT_EQ(r.inserted, rows);
+    EXPECT_EQ(rowCount(t.db(), "zp"), rows);
+    EXPECT_EQ(texts(t.db(), "SELECT txm FROM zp ORDER BY id DESC LIMIT 1"), QStringList({"Z69999"}));
+}
+
+// A long import can be stopped while the workbook is read and while its rows are written; either
+// way the table stays as it was.
+TEST(XlsxImport, ACancelledImportKeepsNothing)
+{
+    TestDb t;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    XlsSheet gifts;
+    for (const MasterImport::Column &c : target("zp").columns)
+        gifts.headings.append(c.heading);
+    for (int i = 0; i < 2000; ++i) {
+        gifts.rows.append({QStringLiteral("Z%1").arg(i), QStringLiteral("赠品"), QStringLiteral("个"),
+                           QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("10")});
+        gifts.rowNumbers.append(i + 2);
+    }
+    const QString path = dir.filePath("gifts.xlsx");
+    writeXlsx(path, gifts);
+
+    // While reading.
+    auto r = MasterImport::importWorkbook(t.db(), target("zp"), path,
+                                          [&](int done, int) { return done >= 0; });
+    EXPECT_EQ(r.status, Status::Cancelled);
+    EXPECT_EQ(rowCount(t.db(), "zp"), 0);
+
+    // While writing, after the first rows went in.
+    QList<int> seen;
+    r = MasterImport::importWorkbook(t.db(), target("zp"), path, [&](int done, int total) {
+        if (done >= 0)
+            seen.append(done);
+        EXPECT_TRUE(done < 0 || total == 2000);
+        return done < 1000;
+    });
+    EXPECT_EQ(r.status, Status::Cancelled);
+    EXPECT_EQ(seen, QList<int>({500, 1000}));
+    EXPECT_EQ(rowCount(t.db(), "zp"), 0);
+
+    // Let through, every row goes in.
+    r = MasterImport::importWorkbook(t.db(), target("zp"), path, [](int, int) { return true; });
+    EXPECT_EQ(r.status, Status::Imported) << r.detail.toStdString();
+    EXPECT_EQ(rowCount(t.db(), "zp"), 2000);
 }

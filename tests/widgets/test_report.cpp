@@ -13,6 +13,7 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -318,6 +319,26 @@ TEST(ListReport, PrintsEveryPageToPdfOnA4)
     EXPECT_TRUE(preview.printTo(printer));
     EXPECT_EQ(pdfPages(viaPreview), 3);
     EXPECT_EQ(printer.docName(), QStringLiteral("打印预览"));
+
+    // 关闭 while the pages go out stops the printing, without a failure message; the preview
+    // stays open and prints again afterwards.
+    {
+        Messages::Recorder messages;
+        QToolButton *close = nullptr;
+        for (QToolButton *b : preview.findChildren<QToolButton *>())
+            if (b->text() == QStringLiteral("关闭"))
+                close = b;
+        ASSERT_NE(close, nullptr);
+        preview.show();
+        QTimer::singleShot(0, close, [close] { close->click(); });
+        printer.setOutputFileName(dir.filePath(QStringLiteral("stopped.pdf")));
+        EXPECT_FALSE(preview.printTo(printer));
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_TRUE(preview.isVisible());
+        printer.setOutputFileName(dir.filePath(QStringLiteral("again.pdf")));
+        EXPECT_TRUE(preview.printTo(printer));
+        EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("again.pdf"))), 3);
+    }
 
     // A file that cannot be written is a failure, not a silent success.
     EXPECT_FALSE(writeReportPdf(layout, dir.filePath(QStringLiteral("missing/dir/x.pdf"))));

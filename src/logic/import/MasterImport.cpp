@@ -85,7 +85,8 @@ const Target *target(const QString &mark)
     return nullptr;
 }
 
-Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
+Result importWorkbook(Db &db, const Target &target, const QString &sourcePath,
+                      const Progress &progress)
 {
     try {
         db.handle();
@@ -94,7 +95,15 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
     }
 
     QString error;
-    const std::optional<XlsSheet> sheet = XlsReader::readIsolated(sourcePath, &error);
+    if (progress && !progress(-1, 0))
+        return failure(Status::Cancelled, QStringLiteral("已取消"));
+    bool cancelled = false;
+    std::function<bool()> keepGoing;
+    if (progress)
+        keepGoing = [&] { return !(cancelled = !progress(-1, 0)); };
+    const std::optional<XlsSheet> sheet = XlsReader::readIsolated(sourcePath, &error, keepGoing);
+    if (cancelled)
+        return failure(Status::Cancelled, error);
     if (!sheet)
         return failure(Status::UnreadableSource, error);
 
@@ -115,7 +124,8 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
     // stops the import with the table untouched.
     QList<QList<Bind>> rows;
     rows.reserve(sheet->rows.size());
-    for (const QStringList &cells : sheet->rows) {
+    for (qsizetype r = 0; r < sheet->rows.size(); ++r) {
+        const QStringList &cells = sheet->rows.at(r);
         QList<Bind> values;
         values.reserve(target.columns.size());
         for (qsizetype i = 0; i < target.columns.size(); ++i) {
@@ -139,8 +149,10 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
             }
             const std::optional<Decimal> d = Decimal::parse(cell);
             if (!d) {
-                return failure(Status::BadNumber, QStringLiteral("“%1”列的“%2”不是数字")
-                                                      .arg(target.columns.at(i).heading, cell));
+                return failure(Status::BadNumber,
+                               QStringLiteral("第%1行：“%2”列的“%3”不是数字")
+                                   .arg(sheet->rowNumbers.value(r))
+                                   .arg(target.columns.at(i).heading, cell));
             }
             values.append(*d);
         }
@@ -156,6 +168,7 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
                                         .join(QLatin1Char(',')));
 
     Result result;
+    int sheetRow = 0;  // the row being written, for the reason of a failure
     try {
         Transaction transaction(db);
         // The keys already taken are read inside the transaction, so nothing can slip in between.
@@ -166,7 +179,9 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
             while (st.next())
                 taken.insert(st.text(0));
         }
-        for (const QList<Bind> &values : rows) {
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QList<Bind> &values = rows.at(r);
+            sheetRow = sheet->rowNumbers.value(r);
             if (keyColumn >= 0) {
                 // A row without a key would be a supplier without a name or a member without a
                 // card number, which nobody could pick or find; it is left out like a taken key.
@@ -179,10 +194,15 @@ Result importWorkbook(Db &db, const Target &target, const QString &sourcePath)
             }
             db.exec(Sql().add(insert, values));
             ++result.inserted;
+            // Stopping here rolls the rows written so far back with the transaction.
+            if (progress && r % 500 == 499 && !progress(int(r + 1), int(rows.size())))
+                return failure(Status::Cancelled, QStringLiteral("已取消"));
         }
+        sheetRow = 0;
         transaction.commit();
     } catch (const DbError &e) {
-        return failure(Status::DatabaseError, e.message());
+        return failure(Status::DatabaseError, sheetRow > 0 ? QStringLiteral("第%1行：%2").arg(sheetRow).arg(e.message())
+                                                           : e.message());
     }
     return result;
 }

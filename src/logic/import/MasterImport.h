@@ -9,6 +9,7 @@
 // leaves the table as it was.
 #include <QList>
 #include <QString>
+#include <functional>
 
 class Db;
 
@@ -40,23 +41,30 @@ const Target *target(const QString &mark);
 enum class Status {
     Imported,          // rows inserted (maybe none) and committed
     NoConnection,      // the database could not be opened ("连接ACCESS失败!")
-    UnreadableSource,  // missing file, not an .xls, damaged, or the first sheet is not "Sheet1"
+    UnreadableSource,  // missing file, not an .xls or .xlsx, damaged, or no sheet "Sheet1"
     MissingHeading,    // a heading of the target is not in row 1
     BadNumber,         // a money or quantity cell that is not a number
     DatabaseError,     // an insert failed; nothing was kept
+    Cancelled,         // the progress callback said stop; nothing was kept
 };
 
 struct Result {
     Status status = Status::Imported;
     int inserted = 0;
     int skipped = 0;
-    QString detail;  // what went wrong, shown to the operator below the fixed message
+    QString detail;  // what went wrong (with the sheet's row number where a row is to blame),
+                     // shown to the operator below the fixed message
 
     bool ok() const { return status == Status::Imported; }
 };
 
 // Imports the first sheet of the workbook at sourcePath into the target's table. The workbook is
 // read by the helper program (XlsReader::readIsolated), never inside the program.
-Result importWorkbook(Db &db, const Target &target, const QString &sourcePath);
+// `progress`, when given, is called while the workbook is read (done -1: not known yet) and
+// every few hundred rows written, with the rows written so far and the rows to write; it answers
+// false to stop, and the import then ends as Cancelled with the table as it was.
+using Progress = std::function<bool(int done, int total)>;
+Result importWorkbook(Db &db, const Target &target, const QString &sourcePath,
+                      const Progress &progress = {});
 
 }  // namespace MasterImport

@@ -1,6 +1,9 @@
 #include "logic/import/XlsReader.h"
 
+#include "logic/import/XlsxReader.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -104,6 +107,8 @@ std::optional<XlsSheet> readFirstSheet(const QString &path, QString *error)
     };
     if (path.trimmed().isEmpty() || !QFileInfo(path).isFile())
         return fail(QStringLiteral("文件不存在"));
+    if (XlsxReader::looksLikeXlsx(path))
+        return XlsxReader::readSheet1(path, error);
 
     Handle xls;
     const int rc = freexl_open(QFile::encodeName(path).constData(), &xls.h);
@@ -162,6 +167,7 @@ std::optional<XlsSheet> readFirstSheet(const QString &path, QString *error)
             sheet.headings = row;
         } else if (!blank) {
             sheet.rows.append(row);
+            sheet.rowNumbers.append(int(r + 1));
         }
     }
     return sheet;
@@ -208,10 +214,14 @@ QByteArray encodeSheet(const XlsSheet &sheet)
             cells.append(cellJson(cell));
         rows.append(cells);
     }
+    QJsonArray numbers;
+    for (int n : sheet.rowNumbers)
+        numbers.append(n);
     QJsonObject o;
     o.insert(QStringLiteral("name"), sheet.name);
     o.insert(QStringLiteral("headings"), headings);
     o.insert(QStringLiteral("rows"), rows);
+    o.insert(QStringLiteral("rowNumbers"), numbers);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -253,10 +263,15 @@ std::optional<XlsSheet> decodeAnswer(const QByteArray &answer, QString *error)
             row.append(cellFromJson(c));
         sheet.rows.append(row);
     }
+    for (const QJsonValue &n : o.value(QStringLiteral("rowNumbers")).toArray())
+        sheet.rowNumbers.append(n.toInt());
+    if (sheet.rowNumbers.size() != sheet.rows.size())
+        return fail(QStringLiteral("读取Excel文件的结果不完整"));
     return sheet;
 }
 
-std::optional<XlsSheet> readIsolated(const QString &path, QString *error)
+std::optional<XlsSheet> readIsolated(const QString &path, QString *error,
+                                     const std::function<bool()> &keepGoing)
 {
     auto fail = [&](const QString &why) -> std::optional<XlsSheet> {
         if (error)
@@ -279,10 +294,21 @@ std::optional<XlsSheet> readIsolated(const QString &path, QString *error)
     if (!helper.waitForStarted(5000))
         return fail(QStringLiteral("无法启动读取Excel文件的程序：%1").arg(helper.errorString()));
     const int limit = helperTimeout > 0 ? helperTimeout : defaultTimeout;
-    if (!helper.waitForFinished(limit)) {
-        helper.kill();
-        helper.waitForFinished(2000);
-        return fail(QStringLiteral("读取Excel文件超过%1秒仍未完成，文件可能已损坏").arg(limit / 1000.0));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (helper.state() != QProcess::NotRunning) {
+        // Waiting also drains the helper's answer, so a long sheet never fills the pipe.
+        helper.waitForFinished(100);
+        if (helper.state() == QProcess::NotRunning)
+            break;
+        const bool cancelled = keepGoing && !keepGoing();
+        if (cancelled || elapsed.elapsed() > limit) {
+            helper.kill();
+            helper.waitForFinished(2000);
+            if (cancelled)
+                return fail(QStringLiteral("已取消"));
+            return fail(QStringLiteral("读取Excel文件超过%1秒仍未完成，文件可能已损坏").arg(limit / 1000.0));
+        }
     }
     const QByteArray answer = helper.readAllStandardOutput();
     if (helper.exitStatus() != QProcess::NormalExit)
@@ -304,7 +330,7 @@ int helperMain(int argc, char **argv)
     QByteArray answer;
     int code = 0;
     if (argc != 2) {
-        answer = encodeError(QStringLiteral("用法：ykt-xls-reader 文件.xls"));
+        answer = encodeError(QStringLiteral("用法：ykt-xls-reader 文件.xls|文件.xlsx"));
         code = 2;
     } else {
         QString error;

@@ -1,9 +1,8 @@
 #include "screens/master/GoodsPicture.h"
 
-#include "widgets/JpegImage.h"
+#include "widgets/Picture.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPixmap>
 
 GoodsPicture::GoodsPicture(QWidget *parent) : QLabel(parent)
@@ -23,15 +22,7 @@ QImage GoodsPicture::load(const QString &path)
     const QString trimmed = path.trimmed();
     if (trimmed.isEmpty() || !QFileInfo(trimmed).isFile())
         return {};
-    const QString suffix = QFileInfo(trimmed).suffix().toLower();
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
-        QImage jpeg = JpegImage::load(trimmed);
-        if (!jpeg.isNull())
-            return jpeg;
-    }
-    QImageReader reader(trimmed);
-    reader.setAutoTransform(true);
-    return reader.read();  // null when the file is no picture
+    return Picture::load(trimmed);  // null when the file is no picture
 }
 
 void GoodsPicture::setPath(const QString &path)

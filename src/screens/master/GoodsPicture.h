@@ -10,8 +10,8 @@ class GoodsPicture : public QLabel {
 public:
     explicit GoodsPicture(QWidget *parent = nullptr);
 
-    // Loads the picture (JPEG through libjpeg, the other formats through Qt); empties the pane
-    // when the file cannot be read.
+    // Loads the picture, upright as the camera was held; empties the pane when the file cannot
+    // be read.
     void setPath(const QString &path);
     bool hasPicture() const { return !image_.isNull(); }
 

@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "data/DbBuilder.h"
 #include "data/InstanceLock.h"
-#include "widgets/JpegImage.h"
+#include "widgets/Picture.h"
 #include "data/Messages.h"
 #include "data/Paths.h"
 #include "screens/shell/Udl1.h"
@@ -38,7 +38,7 @@ void installLanguage(QApplication &app)
     if (qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
                  QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(qt);
-    const QImage icon = JpegImage::load(QStringLiteral(":/assets/about.jpg"));
+    const QImage icon = Picture::load(QStringLiteral(":/assets/about.jpg"));
     if (!icon.isNull())
         app.setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));

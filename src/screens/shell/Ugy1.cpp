@@ -1,7 +1,7 @@
 #include "screens/shell/Ugy1.h"
 
 #include "data/Desktop.h"
-#include "widgets/JpegImage.h"
+#include "widgets/Picture.h"
 #include "screens/shell/Maker.h"
 
 #include <QFrame>
@@ -162,7 +162,7 @@ Fgy1::Fgy1(QWidget *parent) : QDialog(parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(150, 200);
     Image1->setScaledContents(true);
-    const QImage picture = JpegImage::load(QStringLiteral(":/assets/about.jpg"));
+    const QImage picture = Picture::load(QStringLiteral(":/assets/about.jpg"));
     if (!picture.isNull())
         Image1->setPixmap(QPixmap::fromImage(picture));
     Image1->setToolTip(QStringLiteral("双点图片，打开官方网站"));

@@ -1,5 +1,6 @@
 #include "screens/shell/Umain1.h"
 
+#include "widgets/WindowLayout.h"
 #include "screens/admin/Ubeifen1.h"
 #include "screens/admin/Utixing1.h"
 #include "screens/admin/Utjyh1.h"
@@ -81,6 +82,8 @@ QLabel *hiddenText(QWidget *parent, const QString &name)
 Fmain1::Fmain1(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Fmain1"));
+    // The size and place the user left the frame at; the first start shows it maximized.
+    WindowLayout::keep(this);
     running = this;
     Screens::registerAll();
     STyhm = hiddenText(this, QStringLiteral("STyhm"));

@@ -1,6 +1,6 @@
 #include "screens/shell/Uqd1.h"
 
-#include "widgets/JpegImage.h"
+#include "widgets/Picture.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,7 +17,7 @@ Fqd1::Fqd1(QWidget *parent)
     setObjectName(QStringLiteral("Fqd1"));
     setAccessibleName(QStringLiteral("悦客通软件美容美发版"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    picture_ = JpegImage::load(QStringLiteral(":/assets/splash.jpg"));
+    picture_ = Picture::load(QStringLiteral(":/assets/splash.jpg"));
     setFixedSize(picture_.isNull() ? fallbackSize : picture_.size());
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
