@@ -1,5 +1,7 @@
 #include "data/Messages.h"
 
+#include "data/ErrorLog.h"
+
 #include <QtDebug>
 
 namespace Messages {
@@ -22,6 +24,9 @@ Presenter &presenter()
 Answer show(Kind kind, const QString &caption, const QString &text, Buttons buttons,
             QWidget *parent)
 {
+    // What went wrong is kept for the shop's problem report, however the message is shown.
+    if (kind == Kind::Error)
+        ErrorLog::append(caption, text);
     if (handler())
         return handler()(kind, caption, text, buttons);
     if (presenter())

@@ -3,7 +3,6 @@
 #include "data/DataModule.h"
 #include "data/DbBuilder.h"
 #include "data/InstanceLock.h"
-#include "widgets/Picture.h"
 #include "data/Messages.h"
 #include "data/Paths.h"
 #include "screens/shell/Udl1.h"
@@ -15,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
@@ -31,6 +31,21 @@ int splashPause = 1000;
 
 void setSplashPause(int milliseconds) { splashPause = milliseconds; }
 
+bool displayGiven(int argc, const char *const *argv)
+{
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    }
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-platform" || arg == "--platform" || arg.startsWith("-platform=")
+            || arg.startsWith("--platform="))
+            return true;
+    }
+    return false;
+}
+
 void installLanguage(QApplication &app)
 {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
@@ -38,11 +53,22 @@ void installLanguage(QApplication &app)
     if (qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
                  QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(qt);
-    const QImage icon = Picture::load(QStringLiteral(":/assets/about.jpg"));
-    if (!icon.isNull())
-        app.setWindowIcon(QIcon(QPixmap::fromImage(icon)));
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPointSize(10);
+    // The installed theme icon when there is one, else the same pictures built into the program.
+    QIcon shipped;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        shipped.addFile(QStringLiteral(":/assets/icons/hicolor/%1x%1/apps/ykt.png").arg(size));
+    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("ykt"), shipped));
+    // The desktop's own font and size; the Chinese faces we ship only fill in the characters
+    // the desktop's font lacks (a Latin-only face, a desktop without Chinese set up).
+    QFont font = app.font();
+    QStringList families = font.families();
+    if (families.isEmpty())
+        families.append(font.family());
+    for (const QString &cjk : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("AR PL UMing CN")}) {
+        if (!families.contains(cjk))
+            families.append(cjk);
+    }
+    font.setFamilies(families);
     app.setFont(font);
 }
 
@@ -54,9 +80,9 @@ QString openFailureMessage(Db::OpenStatus status, const QString &detail)
     const QString restore =
         QStringLiteral("\n\n") + untouched
         + QStringLiteral("请用备份恢复数据：先把现有的%1另存一份，再把“数据备份库”文件夹中最近的备份文件"
-                         "（YKT年月日.bak）复制到本软件所在的文件夹（%2）并改名为%1，然后重新启动本软件。"
+                         "（YKT年月日.bak）复制到数据库所在的文件夹（%2）并改名为%1，然后重新启动本软件。"
                          "不要重新复制本软件，那样会用空的数据库覆盖现有数据。")
-              .arg(file, QDir::toNativeSeparators(Paths::programDir()));
+              .arg(file, QDir::toNativeSeparators(Paths::dataDir()));
     switch (status) {
     case S::Ok: return {};
     case S::Missing: return QStringLiteral("数据库文件丢失，软件无法运行，请重新复制本软件！");
@@ -95,8 +121,17 @@ QString openFailureMessage(Db::OpenStatus status, const QString &detail)
 
 std::unique_ptr<DataModule> createDataModule()
 {
-    auto dm = std::make_unique<DataModule>(Paths::databaseFile());
     QString why;
+    // The user's own data folder gets its database on the first start. In a program folder of
+    // its own a missing database stays an error: the shop's data must not be replaced by an
+    // empty database without anyone noticing.
+    if (Paths::dataInUserFolder() && !QFileInfo::exists(Paths::databaseFile())
+        && !DbBuilder::createDatabase(Paths::databaseFile(), &why)) {
+        Messages::error(QStringLiteral("无法在%1建立数据库文件（%2），软件无法运行！")
+                            .arg(QDir::toNativeSeparators(Paths::dataDir()), why));
+        return nullptr;
+    }
+    auto dm = std::make_unique<DataModule>(Paths::databaseFile());
     // The connection first, for the cause of a failure; the data module then opens the shop row
     // on it.
     const Db::OpenStatus status = dm->ADOC1.open(&why);
@@ -156,6 +191,12 @@ std::unique_ptr<InstanceLock> takeInstanceLock()
 int run(QApplication &app)
 {
     installLanguage(app);
+    QString folderError;
+    if (!Paths::prepareDataDir(&folderError)) {
+        Messages::error(QStringLiteral("无法建立数据文件夹%1，软件无法运行！请检查该文件夹的读写权限。")
+                            .arg(folderError));
+        return 1;
+    }
     // Before the splash and before the database is touched: a second copy ends here.
     const std::unique_ptr<InstanceLock> lock = takeInstanceLock();
     if (!lock)

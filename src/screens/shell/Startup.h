@@ -10,9 +10,19 @@ class DataModule;
 
 namespace Startup {
 
+// Whether Qt has a screen to start on: a display named in the environment (DISPLAY,
+// WAYLAND_DISPLAY) or a platform chosen by QT_QPA_PLATFORM or "-platform". Without one Qt
+// would abort in English; main() says why in Chinese instead. Looks only at the arguments and
+// the environment, so it can run before the application object exists.
+bool displayGiven(int argc, const char *const *argv);
+// What main() prints on stderr when there is no display.
+inline const char *const noDisplayMessage =
+    "无法连接到图形显示，请在桌面环境中启动悦客通。\n";
+
 // Chinese texts for Qt's own buttons and dialogs, and the program's fonts.
 void installLanguage(QApplication &app);
-// Opens the database next to the executable. On failure shows the message for the cause (see
+// Opens the shop's database in its data folder (see Paths), making it first when that is the
+// user's own data folder and it has none yet. On failure shows the message for the cause (see
 // openFailureMessage) and returns nullptr; the file is left as it was.
 std::unique_ptr<DataModule> createDataModule();
 // The message for a database that cannot be opened. Only a missing file gets "数据库文件丢失，

@@ -1,9 +1,11 @@
 #include "screens/shell/Ugy1.h"
 
 #include "data/Desktop.h"
+#include "data/Paths.h"
 #include "widgets/Picture.h"
 #include "screens/shell/Maker.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -198,7 +200,15 @@ Fgy1::Fgy1(QWidget *parent) : QDialog(parent)
     muted.setColor(QPalette::WindowText, muted.color(QPalette::PlaceholderText));
     LabelNotice->setPalette(muted);
 
-    for (QLabel *label : {LabelProduct, LabelVersion, LabelNotice})
+    LabelLog = new QLabel(QStringLiteral("错误日志：")
+                              + QDir::toNativeSeparators(Paths::errorLogFile()),
+                          this);
+    LabelLog->setObjectName(QStringLiteral("LabelLog"));
+    LabelLog->setPalette(muted);
+    // Copied into an e-mail when the shop reports a problem.
+    LabelLog->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    for (QLabel *label : {LabelProduct, LabelVersion, LabelNotice, LabelLog})
         label->setAccessibleName(label->text());
 
     BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
@@ -217,6 +227,7 @@ Fgy1::Fgy1(QWidget *parent) : QDialog(parent)
     text->addStretch(1);
     text->addWidget(rule);
     text->addWidget(LabelNotice);
+    text->addWidget(LabelLog);
 
     auto *body = new QHBoxLayout;
     body->setSpacing(20);

@@ -58,5 +58,6 @@ public:
     QLabel *LabelTelephone;
     QLabel *LabelQQ;
     QLabel *LabelNotice;
+    QLabel *LabelLog;  // where the error log is, for a problem report
     QPushButton *BitBtn1;  // 确定
 };

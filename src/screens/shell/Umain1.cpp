@@ -17,6 +17,11 @@
 #include "screens/shell/Ulikai1.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QUrl>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -86,6 +91,7 @@ Fmain1::Fmain1(QWidget *parent) : QMainWindow(parent)
     WindowLayout::keep(this);
     running = this;
     Screens::registerAll();
+    qApp->installEventFilter(this);
     STyhm = hiddenText(this, QStringLiteral("STyhm"));
     STkcsc = hiddenText(this, QStringLiteral("STkcsc"));
     STkcjg = hiddenText(this, QStringLiteral("STkcjg"));
@@ -225,7 +231,7 @@ void Fmain1::buildMenus()
             QStringLiteral("Fntoc1"));
     help->addSeparator();
     connect(addItem(help, QStringLiteral("actManual"), QStringLiteral("操作说明")),
-            &QAction::triggered, this, &Fmain1::openManual);
+            &QAction::triggered, this, [this] { openManual(); });
     connect(addItem(help, QStringLiteral("actQuestions"), QStringLiteral("常见问题")),
             &QAction::triggered, this, &Fmain1::openQuestions);
     QAction *diagram = addItem(help, QStringLiteral("actDiagram"), QStringLiteral("显示业务导航图"));
@@ -481,5 +487,64 @@ void Fmain1::openProgramFile(const QString &name)
         Messages::warning(QStringLiteral("无法打开文件：") + path, this);
 }
 
-void Fmain1::openManual() { openProgramFile(QStringLiteral("悦客通操作说明书.doc")); }
+void Fmain1::openManual(const QString &topic)
+{
+    const QString file = Paths::manualFile();
+    const QString shown = QDir::toNativeSeparators(file);
+    if (!QFileInfo::exists(file)) {
+        Messages::warning(QStringLiteral("找不到操作说明文件：%1\n请重新安装本软件。").arg(shown), this);
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(file);
+    if (!topic.isEmpty())
+        url.setFragment(topic);
+    if (!Desktop::openUrl(url.toString(QUrl::FullyEncoded)))
+        Messages::warning(QStringLiteral("无法打开操作说明：没有找到可以显示网页的浏览器。\n"
+                                         "请安装浏览器，或用浏览器直接打开文件：%1")
+                              .arg(shown),
+                          this);
+}
+
+QStringList Fmain1::helpTopics()
+{
+    QStringList topics = innerFactories().keys() + dialogFactories().keys();
+    // The shell's own windows and the backup dialog the menu opens directly.
+    topics << QStringLiteral("Fmain1") << QStringLiteral("Fdl1") << QStringLiteral("Flikai1")
+           << QStringLiteral("Fbeifen1");
+    topics.sort();
+    topics.removeDuplicates();
+    return topics;
+}
+
+QString Fmain1::helpTopicFor(const QWidget *w)
+{
+    const QStringList topics = helpTopics();
+    for (; w; w = w->parentWidget()) {
+        if (topics.contains(w->objectName()))
+            return w->objectName();
+    }
+    return QStringLiteral("Fmain1");
+}
+
+bool Fmain1::eventFilter(QObject *watched, QEvent *event)
+{
+    // F1 anywhere in the program, a dialog of a screen included, opens the manual at the
+    // section of the screen in front.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()) {
+            // The widget the key went to: the focus widget, or the window itself.
+            const QWidget *from = qobject_cast<QWidget *>(watched);
+            if (!from)
+                from = QApplication::focusWidget();
+            if (!from)
+                from = QApplication::activeModalWidget();
+            if (!from)
+                from = QApplication::activeWindow();
+            openManual(helpTopicFor(from));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 void Fmain1::openQuestions() { openProgramFile(QStringLiteral("悦客通功能问答.txt")); }

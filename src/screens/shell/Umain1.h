@@ -58,13 +58,21 @@ public:
     void contactUs();
     void openWebSite();
     void openCalculator();
-    void openManual();
+    // Opens the operating manual in the browser, at the section of a screen (its form name is
+    // the section's anchor) or at its beginning.
+    void openManual(const QString &topic = {});
     void openQuestions();
+    // Every form name F1 can ask the manual for: the registered inner windows and dialogs and
+    // the windows of the shell.
+    static QStringList helpTopics();
+    // The topic for F1 pressed in w: the nearest screen around it, else the main window.
+    static QString helpTopicFor(const QWidget *w);
     void setShopCaption(const QString &shopName);
     // 帮助 › 显示业务导航图: shows the diagram (made when there is none) and ticks the item.
     void showDiagram();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -1,11 +1,13 @@
 // The splash, the about dialog and the contact dialog: their texts, that the maker's web site
 // opens from the picture and the site label, and that the buttons and Esc close them.
 #include "data/Desktop.h"
+#include "data/Paths.h"
 #include "screens/shell/Maker.h"
 #include "screens/shell/Ugy1.h"
 #include "screens/shell/Ulianxi1.h"
 #include "screens/shell/Uqd1.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -61,6 +63,9 @@ TEST_F(MakerDialogs, AboutOpensTheSiteFromPictureAndLink)
     EXPECT_EQ(dialog.Image1->toolTip(), QStringLiteral("双点图片，打开官方网站"));
     EXPECT_EQ(dialog.LabelSite->toolTip(), QStringLiteral("双点打开官方网站"));
     EXPECT_FALSE(dialog.Image1->pixmap().isNull());
+    // The error log is named, so that the shop can send it with a problem report.
+    EXPECT_EQ(dialog.LabelLog->text(),
+              u"错误日志："_qs + QDir::toNativeSeparators(Paths::errorLogFile()));
     QStringList texts;
     for (const QLabel *label : dialog.findChildren<QLabel *>())
         texts << label->text();

@@ -8,6 +8,7 @@
 #include "data/Desktop.h"
 #include "data/Messages.h"
 #include "screens/shell/Ulikai1.h"
+#include "screens/shell/Screens.h"
 #include "screens/shell/Umain1.h"
 #include "data/Session.h"
 
@@ -19,7 +20,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -252,8 +259,103 @@ TEST(HelpCommands, MissingProgramsAndFilesDoNotStopTheProgram)
     w.action("actCalculator")->trigger();
     w.action("actWebSite")->trigger();
     Desktop::setOpener({});
-    ASSERT_GE(asked.size(), 4);
-    EXPECT_EQ(asked.at(0), Paths::programDir() + u"/悦客通操作说明书.doc"_qs);
-    EXPECT_EQ(asked.at(1), Paths::programDir() + u"/悦客通功能问答.txt"_qs);
+    ASSERT_GE(asked.size(), 3);
+    // No manual in this program folder: said so, nothing handed to the desktop.
+    EXPECT_TRUE(rec.texts().at(0).startsWith(u"找不到操作说明文件："_qs)) << rec.texts().at(0).toStdString();
+    EXPECT_EQ(asked.at(0), Paths::programDir() + u"/悦客通功能问答.txt"_qs);
     EXPECT_EQ(rec.texts().size(), 4);  // each failure is reported once, nothing crashes
+}
+
+namespace {
+
+QString manualSource()
+{
+    QFile f(QStringLiteral(YKT_TESTS_DIR "/../docs/manual/index.html"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A program folder with the manual in it, as the build and the installation lay it out.
+void shipManual()
+{
+    QDir().mkpath(Paths::programDir() + "/manual");
+    QFile::copy(QStringLiteral(YKT_TESTS_DIR "/../docs/manual/index.html"), Paths::manualFile());
+}
+
+}  // namespace
+
+// F1 opens the manual at the section of the screen in front: the open inner window, a dialog
+// of a screen (through the screen that opened it), or the main window itself.
+TEST(HelpCommands, ManualOpensInTheBrowserAtTheSectionOfTheScreen)
+{
+    TestDb t;
+    shipManual();
+    loginAs(u"系统管理员"_qs);
+    Fmain1 w;
+    w.show();
+    w.applyOperator();
+    QStringList asked;
+    Desktop::setOpener([&](Desktop::Target target, const QString &what) {
+        EXPECT_EQ(target, Desktop::Target::Url);
+        asked << what;
+        return true;
+    });
+    Messages::Recorder rec;
+    const QUrl manual = QUrl::fromLocalFile(Paths::manualFile());
+
+    w.action("actManual")->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(QUrl(asked.last()), manual);
+
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(QUrl(asked.last()).fragment(), u"Fmain1"_qs);
+
+    QWidget *members = w.openInner(u"Fkh1"_qs);
+    ASSERT_NE(members, nullptr);
+    QWidget *inside = members->focusWidget() ? members->focusWidget() : members;
+    QTest::keyClick(inside, Qt::Key_F1);
+    ASSERT_EQ(asked.size(), 3);
+    const QUrl section(asked.last());
+    EXPECT_EQ(section.toLocalFile(), Paths::manualFile());
+    EXPECT_EQ(section.fragment(), u"Fkh1"_qs);
+
+    // A dialog without a section of its own (a screen's add/modify dialog) leads to its screen.
+    QDialog child(members);
+    child.setObjectName(u"Ftjkh1"_qs);
+    EXPECT_EQ(Fmain1::helpTopicFor(&child), u"Fkh1"_qs);
+    EXPECT_EQ(Fmain1::helpTopicFor(nullptr), u"Fmain1"_qs);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.last().toStdString();
+
+    // Without a browser the user learns where the file is.
+    Desktop::setOpener([](Desktop::Target, const QString &) { return false; });
+    w.action("actManual")->trigger();
+    Desktop::setOpener({});
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.last().contains(u"浏览器"_qs));
+    EXPECT_TRUE(rec.last().contains(QDir::toNativeSeparators(Paths::manualFile())));
+}
+
+// Every section F1 can ask for is in the manual, and every picture the manual shows ships.
+TEST(HelpCommands, ManualHasASectionForEveryScreenF1CanAskFor)
+{
+    const QString html = manualSource();
+    ASSERT_FALSE(html.isEmpty());
+    QSet<QString> ids;
+    static const QRegularExpression idAttr(QStringLiteral("\\bid=\"([^\"]+)\""));
+    for (const QRegularExpressionMatch &m : idAttr.globalMatch(html))
+        ids.insert(m.captured(1));
+    Screens::registerAll();
+    const QStringList topics = Fmain1::helpTopics();
+    EXPECT_GT(topics.size(), 20);
+    for (const QString &topic : topics)
+        EXPECT_TRUE(ids.contains(topic)) << "no section for " << topic.toStdString();
+
+    static const QRegularExpression img(QStringLiteral("<img[^>]*\\bsrc=\"([^\"]+)\""));
+    int pictures = 0;
+    for (const QRegularExpressionMatch &m : img.globalMatch(html)) {
+        ++pictures;
+        EXPECT_TRUE(QFileInfo::exists(QStringLiteral(YKT_TESTS_DIR "/../docs/manual/") + m.captured(1)))
+            << m.captured(1).toStdString();
+    }
+    EXPECT_GT(pictures, 0);
 }

@@ -3,12 +3,15 @@
 #include "support/TestDb.h"
 
 #include "data/InstanceLock.h"
+#include "logic/admin/operators.h"
 #include "data/Messages.h"
 #include "screens/shell/Startup.h"
 #include "screens/shell/Udl1.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -233,5 +236,129 @@ TEST(Startup, FindsTheDatabaseInTheProgramFolderWhateverItsName)
     EXPECT_TRUE(rec.texts().isEmpty());
     EXPECT_EQ(DM1().shop().text("dy"), QStringLiteral("不打印"));
     setDM1(nullptr);
+    Paths::setProgramDir(QString());
+}
+
+TEST(Startup, DisplayIsGivenByTheEnvironmentOrThePlatformArgument)
+{
+    const struct {
+        const char *what;
+        QList<std::pair<const char *, const char *>> env;
+        QList<const char *> args;
+        bool given;
+    } cases[] = {
+        {"nothing", {}, {}, false},
+        {"empty values", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, {}, false},
+        {"X display", {{"DISPLAY", ":0"}}, {}, true},
+        {"Wayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, {}, true},
+        {"platform chosen", {{"QT_QPA_PLATFORM", "offscreen"}}, {}, true},
+        {"platform argument", {}, {"-platform", "offscreen"}, true},
+        {"other arguments only", {}, {"-style", "fusion"}, false},
+    };
+    const char *names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    QHash<QByteArray, QByteArray> saved;
+    for (const char *n : names)
+        saved.insert(n, qgetenv(n));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *n : names)
+            qunsetenv(n);
+        for (const auto &[name, value] : c.env)
+            qputenv(name, value);
+        QList<const char *> argv{"ykt"};
+        argv += c.args;
+        EXPECT_EQ(Startup::displayGiven(int(argv.size()), argv.data()), c.given);
+    }
+    for (const char *n : names) {
+        if (saved.value(n).isEmpty())
+            qunsetenv(n);
+        else
+            qputenv(n, saved.value(n));
+    }
+}
+
+// Started from a text console, the program says in Chinese why it cannot run instead of Qt's
+// English abort, and ends with an error code.
+TEST(Startup, WithoutADisplayTheProgramEndsWithAChineseMessage)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *n : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(n));
+    QTemporaryDir home;
+    env.insert(u"HOME"_qs, home.path());
+    env.insert(u"XDG_DATA_HOME"_qs, home.path() + u"/data"_qs);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(YKT_PROGRAM), {});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(err, QString::fromUtf8(Startup::noDisplayMessage));
+    EXPECT_TRUE(err.contains(u"无法连接到图形显示"_qs));
+    // Nothing is made on the way out.
+    EXPECT_TRUE(QDir(home.path()).isEmpty());
+}
+
+// The desktop's font and size stay; the shipped Chinese faces come after it, only as a fallback.
+TEST(Startup, KeepsTheDesktopFontWithTheChineseFacesBehindIt)
+{
+    const QFont before = QApplication::font();
+    Startup::installLanguage(*qApp);
+    const QFont after = QApplication::font();
+    EXPECT_DOUBLE_EQ(after.pointSizeF(), before.pointSizeF());
+    ASSERT_FALSE(after.families().isEmpty());
+    EXPECT_EQ(after.families().first(), before.family());
+    EXPECT_TRUE(after.families().contains(u"WenQuanYi Micro Hei"_qs));
+    EXPECT_TRUE(after.families().contains(u"AR PL UMing CN"_qs));
+    QApplication::setFont(before);
+}
+
+// A program folder marked read-only (an installation, a shared folder) used to fail at the first
+// save with SQLite's English "attempt to write a readonly database". Its data now lives in the
+// user's data folder, made on the first start; saves go there and the program folder is untouched.
+TEST(Startup, ReadOnlyProgramFolderKeepsTheShopsDataInTheUsersFolder)
+{
+    QTemporaryDir root;
+    const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + u"/用户数据"_qs));
+    const QString program = root.path() + u"/程序"_qs;
+    ASSERT_TRUE(QDir().mkpath(program + u"/数据导入模版"_qs));
+    QFile::copy(QStringLiteral(YKT_TESTS_DIR "/../assets/数据导入模版/会员资料.xls"),
+                program + u"/数据导入模版/会员资料.xls"_qs);
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                       | QFile::ExeOther);
+    Paths::setProgramDir(program);
+
+    Messages::Recorder rec;
+    ASSERT_TRUE(Paths::prepareDataDir());
+    {
+        auto dm = Startup::createDataModule();
+        ASSERT_NE(dm, nullptr) << rec.last().toStdString();
+        EXPECT_TRUE(rec.texts().isEmpty());
+        const QString data = root.path() + u"/用户数据/"_qs + QCoreApplication::applicationName();
+        EXPECT_EQ(dm->ADOC1.path(), data + u"/YKTData1.mdb"_qs);
+        EXPECT_TRUE(QFileInfo::exists(data + u"/数据导入模版/会员资料.xls"_qs));
+        EXPECT_TRUE(QFileInfo(data + u"/数据备份库"_qs).isDir());
+
+        const QString permission = Operators::permissionNames().first();
+        EXPECT_EQ(Operators::grant(dm->ADOC1, u"前台"_qs, {permission}), Operators::Refusal::None);
+        EXPECT_EQ(Operators::permissionsOf(dm->ADOC1, u"前台"_qs), QStringList{permission});
+        setDM1(nullptr);
+    }
+    // A second start opens the same database and sees the save.
+    {
+        auto dm = Startup::createDataModule();
+        ASSERT_NE(dm, nullptr);
+        EXPECT_EQ(Operators::permissionsOf(dm->ADOC1, u"前台"_qs).size(), 1);
+        setDM1(nullptr);
+    }
+    EXPECT_EQ(QDir(program).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{u"数据导入模版"_qs});
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::WriteOwner);
+    if (savedHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedHome);
     Paths::setProgramDir(QString());
 }
