@@ -15,7 +15,9 @@ int main(int argc, char **argv)
     }
     // The user's data folder is named after it, whatever the executable is called.
     QCoreApplication::setApplicationName(QStringLiteral("ykt"));
+    Startup::guardPlatformStart();
     QApplication app(argc, argv);
+    Startup::endPlatformGuard();
     ErrorLog::install(Paths::errorLogFile());
     // The menu entry it was started from (Wayland matches windows to it by this name).
     QGuiApplication::setDesktopFileName(QStringLiteral("ykt"));

@@ -22,6 +22,8 @@
 #include <QLocale>
 #include <QThread>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 #include <QScreen>
 
 namespace Startup {
@@ -30,6 +32,25 @@ int splashPause = 1000;
 }
 
 void setSplashPause(int milliseconds) { splashPause = milliseconds; }
+
+namespace {
+QtMessageHandler beforeGuard = nullptr;
+
+void platformGuard(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(noDisplayMessage, stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (beforeGuard)
+        beforeGuard(type, context, message);
+}
+}  // namespace
+
+void guardPlatformStart() { beforeGuard = qInstallMessageHandler(platformGuard); }
+
+void endPlatformGuard() { qInstallMessageHandler(beforeGuard); }
 
 bool displayGiven(int argc, const char *const *argv)
 {

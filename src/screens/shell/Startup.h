@@ -18,6 +18,12 @@ bool displayGiven(int argc, const char *const *argv);
 // What main() prints on stderr when there is no display.
 inline const char *const noDisplayMessage =
     "无法连接到图形显示，请在桌面环境中启动悦客通。\n";
+// While the application object is being made: a display that is named but cannot be reached
+// (no X server behind DISPLAY, a stale session) makes Qt stop with a fatal English message and
+// an abort. Between these two calls that ends the program with noDisplayMessage and status 1
+// instead; other messages go on as before.
+void guardPlatformStart();
+void endPlatformGuard();
 
 // Chinese texts for Qt's own buttons and dialogs, and the program's fonts.
 void installLanguage(QApplication &app);

@@ -279,25 +279,36 @@ TEST(Startup, DisplayIsGivenByTheEnvironmentOrThePlatformArgument)
 
 // Started from a text console, the program says in Chinese why it cannot run instead of Qt's
 // English abort, and ends with an error code.
+// The same when a display is named but nothing answers there (a stale DISPLAY).
 TEST(Startup, WithoutADisplayTheProgramEndsWithAChineseMessage)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *n : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(n));
-    QTemporaryDir home;
-    env.insert(u"HOME"_qs, home.path());
-    env.insert(u"XDG_DATA_HOME"_qs, home.path() + u"/data"_qs);
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(YKT_PROGRAM), {});
-    ASSERT_TRUE(program.waitForFinished(20000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 1);
-    const QString err = QString::fromUtf8(program.readAllStandardError());
-    EXPECT_EQ(err, QString::fromUtf8(Startup::noDisplayMessage));
-    EXPECT_TRUE(err.contains(u"无法连接到图形显示"_qs));
-    // Nothing is made on the way out.
-    EXPECT_TRUE(QDir(home.path()).isEmpty());
+    const struct {
+        const char *what;
+        const char *display;  // nullptr: none named
+    } cases[] = {{"no display named", nullptr}, {"a display nobody serves", ":7391"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *n : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(n));
+        if (c.display)
+            env.insert(u"DISPLAY"_qs, QString::fromLatin1(c.display));
+        QTemporaryDir home;
+        env.insert(u"HOME"_qs, home.path());
+        env.insert(u"XDG_DATA_HOME"_qs, home.path() + u"/data"_qs);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(YKT_PROGRAM), {});
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);  // no abort
+        EXPECT_EQ(program.exitCode(), 1);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_TRUE(err.endsWith(QString::fromUtf8(Startup::noDisplayMessage))) << err.toStdString();
+        if (!c.display)
+            EXPECT_EQ(err, QString::fromUtf8(Startup::noDisplayMessage));
+        // Nothing is made on the way out.
+        EXPECT_TRUE(QDir(home.path()).isEmpty());
+    }
 }
 
 // The desktop's font and size stay; the shipped Chinese faces come after it, only as a fallback.
