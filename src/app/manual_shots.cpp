@@ -13,6 +13,7 @@
 #include "screens/shell/Umain1.h"
 #include "widgets/MessageBoxes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -100,8 +102,8 @@ int main(int argc, char **argv)
     QTimer dismiss;
     QObject::connect(&dismiss, &QTimer::timeout, [] {
         auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!modal)
-            return;
+        if (!modal || qobject_cast<QProgressDialog *>(modal))
+            return;  // work in progress is waited for
         for (QPushButton *button : modal->findChildren<QPushButton *>()) {
             if (button->isDefault() && button->isEnabled()) {
                 button->click();
@@ -129,11 +131,12 @@ int main(int argc, char **argv)
     const struct {
         const char *form;
         const char *picture;
+        const char16_t *press = nullptr;  // a command to give first: the statistics are drawn on asking
     } inner[] = {
         {"Fkh1", "members"},     {"Fsp1", "goods"},       {"Ftjxsd1", "ticket"},
         {"Fczfx1", "topup"},     {"Fduihuan1", "redeem"}, {"Fcgfx1", "purchase"},
         {"Fkcfx1", "inventory"}, {"Fysfx1", "debts"},     {"Fszfx1", "income"},
-        {"Fxstj1", "statistics"},
+        {"Fxstj1", "statistics", u"统计"},
     };
     for (const auto &shot : inner) {
         QWidget *w = main.openInner(QString::fromLatin1(shot.form));
@@ -144,7 +147,15 @@ int main(int argc, char **argv)
         }
         if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
             sub->showMaximized();
-        settle(1200);  // statistics run in the background
+        if (shot.press) {
+            for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+                if (b->text() == QString::fromUtf16(shot.press)) {
+                    QTimer::singleShot(0, b, &QAbstractButton::click);
+                    break;
+                }
+            }
+        }
+        settle(1500);  // statistics run in the background
         ok &= save(&main, out, QString::fromLatin1(shot.picture));
         main.mdiArea()->closeAllSubWindows();
         settle(100);
