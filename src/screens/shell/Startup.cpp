@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
-#include <QPixmap>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QThread>
