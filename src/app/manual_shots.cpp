@@ -13,7 +13,6 @@
 #include "screens/shell/Umain1.h"
 #include "widgets/MessageBoxes.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -23,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -47,6 +47,7 @@ bool save(QWidget *w, const QString &folder, const QString &name)
         return false;
     }
     std::printf("%s\n", qPrintable(path));
+    std::fflush(stdout);
     return true;
 }
 
@@ -96,14 +97,18 @@ int main(int argc, char **argv)
     if (!dm)
         return 1;
 
-    // A screen that asks for its conditions when it opens (the statistics) gets the proposed
-    // ones, through the dialog's default button; any other question is cancelled. The picture
+    // A dialog that appears while a screen opens is answered with its default button, or
+    // cancelled: the picture shows the screen, not the question. The picture
     // shows the screen, not the question.
+    // Each dialog is answered once: its answer may take a while (a nested event loop).
     QTimer dismiss;
-    QObject::connect(&dismiss, &QTimer::timeout, [] {
+    QSet<QObject *> answered;
+    QObject::connect(&dismiss, &QTimer::timeout, [&answered] {
         auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!modal || qobject_cast<QProgressDialog *>(modal))
+        if (!modal || qobject_cast<QProgressDialog *>(modal) || answered.contains(modal))
             return;  // work in progress is waited for
+        answered.insert(modal);
+        QObject::connect(modal, &QObject::destroyed, [&answered, modal] { answered.remove(modal); });
         for (QPushButton *button : modal->findChildren<QPushButton *>()) {
             if (button->isDefault() && button->isEnabled()) {
                 button->click();
@@ -131,12 +136,11 @@ int main(int argc, char **argv)
     const struct {
         const char *form;
         const char *picture;
-        const char16_t *press = nullptr;  // a command to give first: the statistics are drawn on asking
     } inner[] = {
         {"Fkh1", "members"},     {"Fsp1", "goods"},       {"Ftjxsd1", "ticket"},
         {"Fczfx1", "topup"},     {"Fduihuan1", "redeem"}, {"Fcgfx1", "purchase"},
         {"Fkcfx1", "inventory"}, {"Fysfx1", "debts"},     {"Fszfx1", "income"},
-        {"Fxstj1", "statistics", u"统计"},
+        {"Fxstj1", "statistics"},
     };
     for (const auto &shot : inner) {
         QWidget *w = main.openInner(QString::fromLatin1(shot.form));
@@ -147,15 +151,6 @@ int main(int argc, char **argv)
         }
         if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
             sub->showMaximized();
-        if (shot.press) {
-            for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
-                if (b->text() == QString::fromUtf16(shot.press)) {
-                    QTimer::singleShot(0, b, &QAbstractButton::click);
-                    break;
-                }
-            }
-        }
-        settle(1500);  // statistics run in the background
         ok &= save(&main, out, QString::fromLatin1(shot.picture));
         main.mdiArea()->closeAllSubWindows();
         settle(100);
