@@ -3,6 +3,7 @@
 #include "data/ChangeNotices.h"
 #include "data/Db.h"
 #include "data/Messages.h"
+#include "data/PgConnection.h"
 #include "data/TextOrder.h"
 
 #include <QElapsedTimer>
@@ -329,6 +330,35 @@ struct Dataset::Column {
         vars.push_back(variantOf(v));
     }
 
+    // Appends one value of a server's result.
+    void push(const PgResult &result, int row, int i, int rows)
+    {
+        if (result.isNull(row, i)) {
+            pushNull();
+            return;
+        }
+        if (result.isIntegerType(i) && (kind == Kind::Int || kind == Kind::Unknown)) {
+            widen(Kind::Int, rows);
+            ints.push_back(result.integer(row, i));
+            intNull.push_back(false);
+            return;
+        }
+        if (result.isTextType(i) && (kind == Kind::Text || kind == Kind::Unknown)) {
+            widen(Kind::Text, rows);
+            textIdx.push_back(pool.intern(result.raw(row, i)) + 1);
+            return;
+        }
+        const QVariant v = result.value(row, i);
+        if (v.typeId() == QMetaType::LongLong && (kind == Kind::Int || kind == Kind::Unknown)) {
+            widen(Kind::Int, rows);  // a sum the server gives as numeric
+            ints.push_back(v.toLongLong());
+            intNull.push_back(false);
+            return;
+        }
+        widen(Kind::Variant, rows);
+        vars.push_back(v);
+    }
+
     void set(int r, const QVariant &v, int rows)
     {
         if (!v.isValid() || v.isNull()) {
@@ -372,8 +402,12 @@ struct Dataset::Column {
 // interface) thread.
 class Dataset::Cursor {
 public:
-    Cursor(Db &db, const Sql &sql) : h_(db.handle())
+    Cursor(Db &db, const Sql &sql) : h_(db.handle()), server_(db.server())
     {
+        if (server_) {
+            pg_ = server_->run(sql.text(), sql.values());
+            return;
+        }
         const QByteArray text = sql.text().toUtf8();
         if (sqlite3_prepare_v2(h_, text.constData(), int(text.size()), &stmt_, nullptr)
             != SQLITE_OK) {
@@ -397,6 +431,8 @@ public:
 
     bool step()
     {
+        if (server_)
+            return ++row_ < pg_.rows();
         const int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW)
             return true;
@@ -404,16 +440,34 @@ public:
             return false;
         throw DbError(sqliteMessage(h_));
     }
-    int columnCount() const { return sqlite3_column_count(stmt_); }
-    QString columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+    int columnCount() const { return server_ ? pg_.columns() : sqlite3_column_count(stmt_); }
+    QString columnName(int i) const
+    {
+        return server_ ? pg_.columnName(i) : QString::fromUtf8(sqlite3_column_name(stmt_, i));
+    }
     bool isScaled(int i) const
     {
+        if (server_)
+            return server_->declaredType(pg_, i) == QLatin1String("DEC4");
         const char *t = sqlite3_column_decltype(stmt_, i);
         return t && qstricmp(t, "DEC4") == 0;
     }
-    sqlite3_value *value(int i) const { return sqlite3_column_value(stmt_, i); }
+    // Appends value i of the current row to its column.
+    void store(Column &column, int i, int rows) const
+    {
+        if (server_)
+            column.push(pg_, row_, i, rows);
+        else
+            column.push(sqlite3_column_value(stmt_, i), rows);
+    }
+    qint64 integer(int i) const
+    {
+        return server_ ? pg_.integer(row_, i) : sqlite3_value_int64(sqlite3_column_value(stmt_, i));
+    }
     QString text(int i) const
     {
+        if (server_)
+            return pg_.value(row_, i).toString();
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, i));
         return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i)) : QString();
     }
@@ -421,6 +475,8 @@ public:
     // order the table is stored in.
     bool isKeyOf(int i, const QString &table) const
     {
+        if (server_)
+            return false;  // a server's lists are read whole (see readsInIdOrder)
         const char *db = sqlite3_column_database_name(stmt_, i);
         const char *tab = sqlite3_column_table_name(stmt_, i);
         const char *col = sqlite3_column_origin_name(stmt_, i);
@@ -467,6 +523,9 @@ private:
 
     sqlite3 *h_;
     sqlite3_stmt *stmt_ = nullptr;
+    PgConnection *server_ = nullptr;  // set when the database is on a server
+    PgResult pg_;
+    int row_ = -1;
 };
 
 // An unfinished progressive open: the statement without its closing "order by id", and the last
@@ -549,9 +608,9 @@ bool Dataset::readRows(Cursor &cursor, int limit, qint64 budgetNs)
         if (!cursor.step())
             return false;
         for (size_t i = 0; i < n; ++i)
-            columns_[i]->push(cursor.value(int(i)), storageRows_);
+            cursor.store(*columns_[i], int(i), storageRows_);
         if (key >= 0)
-            load_->lastId = sqlite3_value_int64(cursor.value(key));
+            load_->lastId = cursor.integer(key);
         ++storageRows_;
     }
     return true;
@@ -677,8 +736,13 @@ bool Dataset::readsTableOnly(const Sql &sql)
 // Slices pay when SQLite reads the list in id order anyway, and each slice can then start at its
 // id. A plan that sorts (a date range over the date index) would sort the rest again for every
 // slice: such a list is read whole, as fast as before.
+//
+// A server's result arrives whole in one answer, and its plans are not SQLite's: its lists are
+// read whole.
 bool Dataset::readsInIdOrder(const Sql &base)
 {
+    if (db_.isServer())
+        return false;
     return readsTableOnly(sql_) && readsTableOnly(sliceSql(base, 0, 1));
 }
 

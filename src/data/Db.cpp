@@ -2,6 +2,7 @@
 
 #include "data/ChangeNotices.h"
 #include "data/DbBuilder.h"
+#include "data/PgConnection.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -229,6 +230,8 @@ void bindAll(sqlite3 *h, sqlite3_stmt *stmt, const QList<QVariant> &values)
 
 Db::Db(const QString &path) : path_(path)
 {
+    if (PgConnection::isServerLocation(path_))
+        server_ = std::make_unique<PgConnection>();
     static QAtomicInt counter;
     connectionName_ = QStringLiteral("ADOC1-%1").arg(counter.fetchAndAddRelaxed(1));
 }
@@ -248,6 +251,8 @@ Db::OpenStatus Db::open(QString *why)
     };
     if (isOpen())
         return OpenStatus::Ok;
+    if (server_)
+        return openServer(true, why);
     // Opening a missing file would create an empty database: check first.
     if (!QFileInfo(path_).isFile())
         return fail(OpenStatus::Missing, QStringLiteral("file not found: ") + path_);
@@ -313,10 +318,61 @@ void Db::configure()
                  : QStringLiteral("PRAGMA synchronous = EXTRA")));
 }
 
+// The same checks as on a file, as far as a server has them: the password check value, a
+// schema version we know, every table of the schema. The server checks its own pages.
+Db::OpenStatus Db::openServer(bool checks, QString *why)
+{
+    auto fail = [this, why](OpenStatus status, const QString &text) {
+        if (why)
+            *why = text;
+        server_->close();
+        return status;
+    };
+    QString reason;
+    if (!server_->connect(path_, &reason))
+        return fail(OpenStatus::Failed, reason);
+    if (!checks) {
+        try {
+            server_->script("SET default_transaction_read_only = on");
+        } catch (const DbError &e) {
+            return fail(OpenStatus::Failed, e.message());
+        }
+        return OpenStatus::Ok;
+    }
+    QStringList tables;
+    try {
+        const PgResult rows = server_->run(
+            QStringLiteral("select table_name from information_schema.tables "
+                           "where table_schema = current_schema()"),
+            {});
+        for (int row = 0; row < rows.rows(); ++row)
+            tables << rows.value(row, 0).toString();
+    } catch (const DbError &e) {
+        return fail(OpenStatus::Failed, e.message());
+    }
+    if (!tables.contains(QStringLiteral("ykt_meta")))
+        return fail(OpenStatus::Foreign, QStringLiteral("wrong database password"));
+    QStringList missing;
+    for (const QString &table : schemaTables()) {
+        if (!tables.contains(table, Qt::CaseInsensitive))
+            missing.append(table);
+    }
+    const DbBuilder::Check check = DbBuilder::checkAndMigrate(*this, &reason);
+    if (check != DbBuilder::Check::Ok)
+        return fail(check == DbBuilder::Check::Foreign ? OpenStatus::Foreign : OpenStatus::Failed,
+                    reason);
+    if (!missing.isEmpty())
+        return fail(OpenStatus::MissingTables, missing.join(QStringLiteral("、")));
+    server_->announcesWrites = true;  // open lists hear of every table written
+    return OpenStatus::Ok;
+}
+
 Db::OpenStatus Db::openReader(QString *why)
 {
     if (isOpen())
         return OpenStatus::Ok;
+    if (server_)
+        return openServer(false, why);
     if (!QFileInfo(path_).isFile()) {
         if (why)
             *why = QStringLiteral("file not found: ") + path_;
@@ -338,8 +394,15 @@ Db::OpenStatus Db::openReader(QString *why)
     return OpenStatus::Ok;
 }
 
+bool Db::isOpen() const { return server_ ? server_->isOpen() : handle_ != nullptr; }
+
 void Db::close()
 {
+    if (server_) {
+        server_->close();
+        transactionDepth_ = 0;
+        return;
+    }
     if (!handle_)
         return;
     handle_ = nullptr;
@@ -350,7 +413,7 @@ void Db::close()
 
 sqlite3 *Db::handle()
 {
-    if (!handle_) {
+    if (!isOpen()) {
         QString why;
         if (open(&why) != OpenStatus::Ok)
             throw DbError(why);
@@ -358,12 +421,20 @@ sqlite3 *Db::handle()
     return handle_;
 }
 
+PgConnection *Db::server()
+{
+    if (!server_)
+        return nullptr;
+    handle();
+    return server_.get();
+}
+
 int Db::exec(const Sql &sql)
 {
     Statement st(*this, sql);
     while (st.next()) {
     }
-    return sqlite3_changes(handle_);
+    return server_ ? st.changes() : sqlite3_changes(handle_);
 }
 
 QVariant Db::scalar(const Sql &sql)
@@ -374,16 +445,26 @@ QVariant Db::scalar(const Sql &sql)
     return st.value(0);
 }
 
-qint64 Db::lastInsertId() { return sqlite3_last_insert_rowid(handle()); }
+qint64 Db::lastInsertId()
+{
+    // Every table's id is an identity column: the value its sequence gave this session last.
+    if (server_)
+        return scalar(Sql(QStringLiteral("select lastval()"))).toLongLong();
+    return sqlite3_last_insert_rowid(handle());
+}
 
 void Db::checkpoint()
 {
+    if (server_)
+        return;  // the server keeps its own log
     sqlite3 *h = handle();
     sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void Db::copyTo(const QString &path)
 {
+    if (server_)
+        throw DbError(QStringLiteral("数据库在服务器上，请用服务器的备份工具备份：") + path);
     sqlite3 *source = handle();
     // The copy is what stands committed: never from inside a transaction of this connection,
     // never over a file that is already there.
@@ -448,6 +529,10 @@ void Db::copyTo(const QString &path)
 
 Statement::Statement(Db &db, const Sql &sql) : db_(db)
 {
+    if (PgConnection *server = db_.server()) {
+        pg_ = std::make_unique<PgResult>(server->run(sql.text(), sql.values()));
+        return;
+    }
     sqlite3 *h = db_.handle();
     const QByteArray text = sql.text().toUtf8();
     if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK) {
@@ -474,8 +559,12 @@ Statement::Statement(Db &db, const Sql &sql) : db_(db)
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
+int Statement::changes() const { return pg_ ? pg_->changes() : 0; }
+
 bool Statement::next()
 {
+    if (db_.isServer())
+        return ++row_ < pg_->rows();
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
@@ -484,38 +573,74 @@ bool Statement::next()
     throw DbError(sqliteMessage(db_.handle()));
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::columnCount() const
+{
+    return db_.isServer() ? pg_->columns() : sqlite3_column_count(stmt_);
+}
 
 QString Statement::columnName(int i) const
 {
+    if (db_.isServer())
+        return pg_->columnName(i);
     return QString::fromUtf8(sqlite3_column_name(stmt_, i));
 }
 
 QString Statement::declaredType(int i) const
 {
+    if (db_.isServer())
+        return db_.server()->declaredType(*pg_, i);
     const char *t = sqlite3_column_decltype(stmt_, i);
     return t ? QString::fromUtf8(t) : QString();
 }
 
-bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
-bool Statement::isInteger(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_INTEGER; }
-bool Statement::isText(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_TEXT; }
-qint64 Statement::integer(int i) const { return sqlite3_column_int64(stmt_, i); }
+bool Statement::isNull(int i) const
+{
+    if (db_.isServer())
+        return pg_->isNull(row_, i);
+    return sqlite3_column_type(stmt_, i) == SQLITE_NULL;
+}
+
+bool Statement::isInteger(int i) const
+{
+    if (db_.isServer())
+        return !pg_->isNull(row_, i) && pg_->value(row_, i).typeId() == QMetaType::LongLong;
+    return sqlite3_column_type(stmt_, i) == SQLITE_INTEGER;
+}
+
+bool Statement::isText(int i) const
+{
+    if (db_.isServer())
+        return !pg_->isNull(row_, i) && pg_->isTextType(i);
+    return sqlite3_column_type(stmt_, i) == SQLITE_TEXT;
+}
+
+qint64 Statement::integer(int i) const
+{
+    if (db_.isServer())
+        return pg_->isNull(row_, i) ? 0 : pg_->value(row_, i).toLongLong();
+    return sqlite3_column_int64(stmt_, i);
+}
 
 QString Statement::text(int i) const
 {
+    if (db_.isServer())
+        return pg_->isNull(row_, i) ? QString() : pg_->value(row_, i).toString();
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, i));
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i)) : QString();
 }
 
 std::string_view Statement::rawText(int i) const
 {
+    if (db_.isServer())
+        return pg_->isNull(row_, i) ? std::string_view() : pg_->raw(row_, i);
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, i));
     return p ? std::string_view(p, size_t(sqlite3_column_bytes(stmt_, i))) : std::string_view();
 }
 
 QVariant Statement::value(int i) const
 {
+    if (db_.isServer())
+        return pg_->value(row_, i);
     switch (sqlite3_column_type(stmt_, i)) {
     case SQLITE_NULL: return {};
     case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_column_int64(stmt_, i));
@@ -527,8 +652,28 @@ QVariant Statement::value(int i) const
     }
 }
 
+// The key of the database's one write lock on a server (an advisory lock taken for the length of
+// the transaction): 'YKT1'.
+constexpr qint64 WriteLockKey = 0x594B5431;
+
 Transaction::Transaction(Db &db) : db_(db), level_(db.transactionDepth_ + 1)
 {
+    if (PgConnection *server = db_.server()) {
+        if (level_ == 1) {
+            server->script("BEGIN");
+            try {
+                db_.exec(Sql(QStringLiteral("select pg_advisory_xact_lock(?)"), {WriteLockKey}));
+            } catch (const DbError &) {
+                if (db_.server_->isOpen())
+                    db_.server_->script("ROLLBACK");
+                throw;
+            }
+        } else {
+            server->script("SAVEPOINT " + savepoint());
+        }
+        db_.transactionDepth_ = level_;
+        return;
+    }
     db_.exec(Sql(level_ == 1 ? QStringLiteral("BEGIN IMMEDIATE")
                              : QStringLiteral("SAVEPOINT ") + QString::fromLatin1(savepoint())));
     db_.transactionDepth_ = level_;
@@ -539,7 +684,18 @@ Transaction::~Transaction()
     if (done_)
         return;
     // A connection closed meanwhile has already dropped the transaction.
-    if (db_.handle_ && db_.transactionDepth_ >= level_) {
+    if (db_.server_ && db_.server_->isOpen() && db_.transactionDepth_ >= level_) {
+        try {
+            if (level_ == 1) {
+                db_.server_->script("ROLLBACK");
+            } else {
+                const QByteArray name = savepoint();
+                db_.server_->script("ROLLBACK TO " + name + ";RELEASE " + name);
+            }
+        } catch (const DbError &) {
+            // The connection broke: the server has dropped the transaction with it.
+        }
+    } else if (db_.handle_ && db_.transactionDepth_ >= level_) {
         if (level_ == 1) {
             sqlite3_exec(db_.handle_, "ROLLBACK", nullptr, nullptr, nullptr);
         } else {
@@ -558,6 +714,19 @@ void Transaction::commit()
         return;
     if (db_.transactionDepth_ != level_)
         throw DbError(QStringLiteral("a transaction was committed while one inside it was open"));
+    if (PgConnection *server = db_.server()) {
+        if (level_ == 1) {
+            // A transaction in which a statement failed ends in a rollback, which the server
+            // reports as such rather than as an error.
+            if (server->script("COMMIT") != "COMMIT")
+                throw DbError(QStringLiteral("the transaction was rolled back"));
+        } else {
+            server->script("RELEASE " + savepoint());
+        }
+        done_ = true;
+        db_.transactionDepth_ = level_ - 1;
+        return;
+    }
     db_.exec(Sql(level_ == 1 ? QStringLiteral("COMMIT")
                              : QStringLiteral("RELEASE ") + QString::fromLatin1(savepoint())));
     done_ = true;

@@ -1,15 +1,19 @@
 #pragma once
-// The one connection to the shop's database file (ADOC1). Closing it is allowed at any time (the
-// exit sequence and maintenance do); the next statement opens it again.
+// The one connection to the shop's database (ADOC1): an SQLite file, or a PostgreSQL server when
+// the location is a server address ("postgresql://..."; see PgConnection). Closing it is allowed
+// at any time (the exit sequence and maintenance do); the next statement opens it again.
 #include "data/Sql.h"
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class PgConnection;
+class PgResult;
 
 // A database statement that failed. Screens show message() to the operator.
 class DbError : public std::runtime_error {
@@ -40,6 +44,7 @@ public:
         Failed,         // anything else
     };
 
+    // path: the database file, or a server address.
     explicit Db(const QString &path);
     ~Db();
     Db(const Db &) = delete;
@@ -54,11 +59,16 @@ public:
     // checked already, so without the checks (a statistic reads on it in a worker thread).
     OpenStatus openReader(QString *why = nullptr);
     void close();
-    bool isOpen() const { return handle_ != nullptr; }
+    bool isOpen() const;
     const QString &path() const { return path_; }
+    // Whether the database lives on a PostgreSQL server rather than in a file.
+    bool isServer() const { return server_ != nullptr; }
 
-    // The open connection; opens it again if it was closed. Throws DbError when that fails.
+    // The open connection; opens it again if it was closed. Throws DbError when that fails. On a
+    // server there is no SQLite handle: it opens the connection and returns nullptr.
     sqlite3 *handle();
+    // The open server connection (opened again if it was closed); nullptr for a file.
+    PgConnection *server();
 
     // Runs a statement without a result set; returns the number of rows it changed.
     int exec(const Sql &sql);
@@ -76,8 +86,10 @@ private:
     friend class Transaction;
     // Sets the pragmas every connection runs with (durable commits, keys).
     void configure();
+    OpenStatus openServer(bool checks, QString *why);
 
     QString path_;
+    std::unique_ptr<PgConnection> server_;  // set when path_ is a server address
     QString connectionName_;
     sqlite3 *handle_ = nullptr;
     bool checkedIntegrity_ = false;
@@ -106,14 +118,21 @@ public:
     // The UTF-8 bytes of a text value, valid until the next step.
     std::string_view rawText(int i) const;
     QVariant value(int i) const;
+    // Rows changed by the statement (on a server; SQLite counts on the connection).
+    int changes() const;
 
 private:
     Db &db_;
     sqlite3_stmt *stmt_ = nullptr;
+    // On a server: the whole result, and the row stepped to.
+    std::unique_ptr<PgResult> pg_;
+    int row_ = -1;
 };
 
 // A write transaction that nests. The outermost scope on a connection begins one (BEGIN
-// IMMEDIATE, so a busy database waits before anything is read); a scope opened inside it joins
+// IMMEDIATE, so a busy database waits before anything is read; on a server BEGIN with the
+// database's one write lock, so that postings of several counters follow one another as they do
+// on a file and none reads a value another is about to change); a scope opened inside it joins
 // it through a savepoint, so that a failing inner step can be undone alone while the outer
 // work goes on. Each scope rolls back its own work unless committed; committing an inner scope
 // only keeps its work for the outer one, which alone writes to disk. Scopes end in the reverse

@@ -1,6 +1,7 @@
 #include "data/DbBuilder.h"
 
 #include "data/Db.h"
+#include "data/PgConnection.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -51,6 +52,51 @@ bool execScript(sqlite3 *h, const QByteArray &script, QString *error)
     return true;
 }
 
+// On a server the schema version is a row of ykt_meta (SQLite keeps it in the file's header).
+int serverSchemaVersion(Db &db)
+{
+    return db.scalar(Sql(QStringLiteral("select value from ykt_meta where name = ?"),
+                         {"schema_version"}))
+        .toString()
+        .toInt();
+}
+
+// Makes the tables and built-in rows in the server database the location names, which must hold
+// none of ours yet; one transaction, so a failure leaves it as it was.
+bool createServerDatabase(const QString &location, const QString &schema, const QString &seed,
+                          QString *error)
+{
+    PgConnection server;
+    if (!server.connect(location, error))
+        return false;
+    try {
+        const PgResult existing = server.run(
+            QStringLiteral("select count(*) from information_schema.tables "
+                           "where table_schema = current_schema() and table_name = ?"),
+            {QStringLiteral("ykt_meta")});
+        if (existing.integer(0, 0) != 0) {
+            if (error)
+                *error = QStringLiteral("the database exists already");
+            return false;
+        }
+        server.script("BEGIN");
+        server.script("CREATE DOMAIN dec4 AS bigint");
+        server.script(PgConnection::translateSchema(schema));
+        server.script(seed.toUtf8());
+        server.script("CREATE TABLE ykt_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        server.run(QStringLiteral("INSERT INTO ykt_meta (name, value) VALUES (?, ?), (?, ?)"),
+                   {QStringLiteral("password_check"), passwordCheckValue(),
+                    QStringLiteral("schema_version"), QString::number(schemaVersion)});
+        if (server.script("COMMIT") != "COMMIT")
+            throw DbError(QStringLiteral("the transaction was rolled back"));
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message();
+        return false;  // closing the connection drops an open transaction
+    }
+    return true;
+}
+
 }  // namespace
 
 QString passwordCheckValue()
@@ -69,6 +115,8 @@ bool createDatabase(const QString &path, QString *error)
             *error = QStringLiteral("schema not found");
         return false;
     }
+    if (PgConnection::isServerLocation(path))
+        return createServerDatabase(path, schema, seed, error);
     const QString temp = path + QStringLiteral(".new");
     QFile::remove(temp);
     sqlite3 *h = nullptr;
@@ -108,13 +156,23 @@ Check checkAndMigrate(Db &db, QString *reason)
             *reason = QStringLiteral("wrong database password");
             return Check::Foreign;
         }
-        int version = db.scalar(Sql(QStringLiteral("PRAGMA user_version"))).toInt();
+        int version = db.isServer() ? serverSchemaVersion(db)
+                                    : db.scalar(Sql(QStringLiteral("PRAGMA user_version"))).toInt();
         if (version > schemaVersion || version < 1) {
             *reason = QStringLiteral("unknown schema version %1").arg(version);
             return Check::Foreign;
         }
         while (version < schemaVersion) {
             Transaction tx(db);
+            if (PgConnection *server = db.server()) {
+                server->script(
+                    PgConnection::translateSchema(QString::fromUtf8(migrations[version - 1])));
+                ++version;
+                db.exec(Sql(QStringLiteral("update ykt_meta set value = ? where name = ?"),
+                            {QString::number(version), "schema_version"}));
+                tx.commit();
+                continue;
+            }
             QString error;
             if (!execScript(db.handle(), migrations[version - 1], &error))
                 throw DbError(error);

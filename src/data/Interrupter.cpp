@@ -1,11 +1,20 @@
 #include "data/Interrupter.h"
 
 #include "data/Db.h"
+#include "data/PgConnection.h"
 
 #include <sqlite3.h>
 
 void Interrupter::attach(Db &db)
 {
+    if (PgConnection *server = db.server()) {
+        // The server runs the statement: it is asked to stop it, and the connection refuses any
+        // statement asked for after the cancel.
+        std::lock_guard lock(mutex_);
+        server_ = server;
+        server_->setCancelFlag(&interrupted_);
+        return;
+    }
     sqlite3 *h = db.handle();
     std::lock_guard lock(mutex_);
     handle_ = h;
@@ -18,6 +27,9 @@ void Interrupter::attach(Db &db)
 void Interrupter::detach()
 {
     std::lock_guard lock(mutex_);
+    if (server_)
+        server_->setCancelFlag(nullptr);
+    server_ = nullptr;
     if (handle_)
         sqlite3_progress_handler(handle_, 0, nullptr, nullptr);
     handle_ = nullptr;
@@ -27,6 +39,8 @@ void Interrupter::interrupt()
 {
     std::lock_guard lock(mutex_);
     interrupted_ = true;
+    if (server_)
+        server_->cancel();
     if (handle_)
         sqlite3_interrupt(handle_);
 }

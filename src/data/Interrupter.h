@@ -6,6 +6,7 @@
 #include <mutex>
 
 class Db;
+class PgConnection;
 struct sqlite3;
 
 class Interrupter {
@@ -21,6 +22,7 @@ public:
 private:
     mutable std::mutex mutex_;
     sqlite3 *handle_ = nullptr;
+    PgConnection *server_ = nullptr;  // the connection, when the database is on a server
     // Also polled by the connection while it steps, so a statement that starts just after the
     // cancel stops too.
     std::atomic<bool> interrupted_ = false;

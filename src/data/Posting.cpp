@@ -81,11 +81,19 @@ int highestUsed(Db &db, const QString &prefix, const QList<Place> &places)
     for (const Place &place : places) {
         // The top of the day's range on the column's index, skipping texts that are not the
         // prefix and four digits.
+        // A server has no glob; its regular expression says the same (the prefix is letters and
+        // digits only).
+        const Sql pattern =
+            db.isServer()
+                ? Sql(QStringLiteral("where %1 between ? and ? and %1 ~ ?").arg(place.column),
+                      {prefix + QStringLiteral("0000"), prefix + QStringLiteral("9999"),
+                       QLatin1Char('^') + prefix + QStringLiteral("[0-9]{4}$")})
+                : Sql(QStringLiteral("where %1 between ? and ? and %1 glob ?").arg(place.column),
+                      {prefix + QStringLiteral("0000"), prefix + QStringLiteral("9999"),
+                       prefix + QStringLiteral("[0-9][0-9][0-9][0-9]")});
         const QVariant last = db.scalar(
             Sql(QStringLiteral("select %1 from %2").arg(place.column, place.table))
-                .add(QStringLiteral("where %1 between ? and ? and %1 glob ?").arg(place.column),
-                     {prefix + QStringLiteral("0000"), prefix + QStringLiteral("9999"),
-                      prefix + QStringLiteral("[0-9][0-9][0-9][0-9]")})
+                .add(pattern)
                 .add(QStringLiteral("order by %1 desc limit 1").arg(place.column)));
         if (last.isValid())
             highest = std::max(highest, last.toString().mid(prefix.size()).toInt());

@@ -1,0 +1,379 @@
+#include "data/PgConnection.h"
+
+#include "data/ChangeNotices.h"
+#include "data/Db.h"
+
+#include <QRegularExpression>
+#include <QThread>
+#include <charconv>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <vector>
+
+namespace {
+
+// Type numbers of the server's built-in types (pg_type.oid), fixed by the server.
+constexpr Oid BoolOid = 16, ByteaOid = 17, NameOid = 19, Int8Oid = 20, Int2Oid = 21,
+              Int4Oid = 23, TextOid = 25, OidOid = 26, Float4Oid = 700, Float8Oid = 701,
+              BpcharOid = 1042, VarcharOid = 1043, NumericOid = 1700;
+
+// Prepared statements kept on a connection before they are all let go and prepared anew.
+constexpr int MaxPrepared = 400;
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// The server's own words for a failure, without its "ERROR:" and the lines of context after
+// them, as SQLite gives its message; the connection's message when there is no result.
+QString resultMessage(const PGresult *r, PGconn *c)
+{
+    const char *m = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (!m || !*m)
+        m = r ? PQresultErrorMessage(r) : nullptr;
+    if (!m || !*m)
+        m = PQerrorMessage(c);
+    return QString::fromUtf8(m).trimmed();
+}
+
+}  // namespace
+
+PgResult::~PgResult() { PQclear(r_); }
+
+PgResult &PgResult::operator=(PgResult &&other) noexcept
+{
+    if (this != &other) {
+        PQclear(r_);
+        r_ = std::exchange(other.r_, nullptr);
+    }
+    return *this;
+}
+
+int PgResult::rows() const { return r_ ? PQntuples(r_) : 0; }
+int PgResult::columns() const { return r_ ? PQnfields(r_) : 0; }
+QString PgResult::columnName(int i) const { return QString::fromUtf8(PQfname(r_, i)); }
+unsigned PgResult::typeOf(int i) const { return PQftype(r_, i); }
+bool PgResult::isNull(int row, int i) const { return PQgetisnull(r_, row, i); }
+unsigned PgResult::tableOf(int i) const { return PQftable(r_, i); }
+int PgResult::tableColumnOf(int i) const { return PQftablecol(r_, i); }
+
+std::string_view PgResult::raw(int row, int i) const
+{
+    return {PQgetvalue(r_, row, i), size_t(PQgetlength(r_, row, i))};
+}
+
+bool PgResult::isIntegerType(int i) const
+{
+    switch (PQftype(r_, i)) {
+    case Int8Oid:
+    case Int4Oid:
+    case Int2Oid:
+    case OidOid:
+    case BoolOid: return true;
+    default: return false;
+    }
+}
+
+bool PgResult::isTextType(int i) const
+{
+    switch (PQftype(r_, i)) {
+    case TextOid:
+    case VarcharOid:
+    case BpcharOid:
+    case NameOid: return true;
+    default: return false;
+    }
+}
+
+qint64 PgResult::integer(int row, int i) const
+{
+    const std::string_view v = raw(row, i);
+    if (PQftype(r_, i) == BoolOid)
+        return v == "t" ? 1 : 0;
+    qint64 n = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec == std::errc() && end == v.data() + v.size())
+        return n;
+    return qint64(std::strtod(std::string(v).c_str(), nullptr));  // a fraction, as SQLite casts
+}
+
+QVariant PgResult::value(int row, int i) const
+{
+    if (PQgetisnull(r_, row, i))
+        return {};
+    const std::string_view v = raw(row, i);
+    switch (PQftype(r_, i)) {
+    case Int8Oid:
+    case Int4Oid:
+    case Int2Oid:
+    case OidOid:
+    case BoolOid: return QVariant::fromValue<qint64>(integer(row, i));
+    case NumericOid: {
+        // The server sums integers as numeric; a whole number comes back as the integer it is.
+        qint64 n = 0;
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (ec == std::errc() && end == v.data() + v.size())
+            return QVariant::fromValue<qint64>(n);
+        return std::strtod(std::string(v).c_str(), nullptr);
+    }
+    case Float4Oid:
+    case Float8Oid: return std::strtod(std::string(v).c_str(), nullptr);
+    case ByteaOid: {
+        size_t length = 0;
+        unsigned char *bytes =
+            PQunescapeBytea(reinterpret_cast<const unsigned char *>(PQgetvalue(r_, row, i)),
+                            &length);
+        const QByteArray out(reinterpret_cast<const char *>(bytes), qsizetype(length));
+        PQfreemem(bytes);
+        return out;
+    }
+    default: return QString::fromUtf8(v.data(), qsizetype(v.size()));
+    }
+}
+
+int PgResult::changes() const
+{
+    const char *n = r_ ? PQcmdTuples(r_) : nullptr;
+    return n && *n ? std::atoi(n) : 0;
+}
+
+PgConnection::~PgConnection() { close(); }
+
+bool PgConnection::isServerLocation(const QString &location)
+{
+    return location.startsWith(QLatin1String("postgresql://"))
+           || location.startsWith(QLatin1String("postgres://"));
+}
+
+bool PgConnection::connect(const QString &location, QString *why)
+{
+    close();
+    PGconn *c = PQconnectdb(location.toUtf8().constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        if (why)
+            *why = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        PQfinish(c);
+        return false;
+    }
+    PQsetClientEncoding(c, "UTF8");
+    // The server's notices ("drop cascades to...") are not for the shop's eyes or the log.
+    PQsetNoticeProcessor(c, [](void *, const char *) {}, nullptr);
+    // A posting waits for another counter's posting to end, as SQLite's busy timeout waits for
+    // the file's write lock, and gives up with a message after as long.
+    PGresult *r = PQexec(c, "SET lock_timeout = '5s'");
+    PQclear(r);
+    conn_ = c;
+    std::lock_guard lock(cancelMutex_);
+    cancel_ = PQgetCancel(conn_);
+    return true;
+}
+
+void PgConnection::close()
+{
+    if (!conn_)
+        return;
+    {
+        std::lock_guard lock(cancelMutex_);
+        PQfreeCancel(cancel_);
+        cancel_ = nullptr;
+    }
+    PQfinish(conn_);
+    conn_ = nullptr;
+    prepared_.clear();
+    declaredTypes_.clear();
+}
+
+void PgConnection::fail(const QString &context)
+{
+    QString message = context;
+    if (conn_ && PQstatus(conn_) == CONNECTION_BAD) {
+        // The server went away (stopped, network cut): the next statement connects again.
+        message = QStringLiteral("与数据库服务器的连接已断开：") + context;
+        close();
+    }
+    throw DbError(message);
+}
+
+QByteArray PgConnection::translate(const QString &sql, int *placeholders)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    const qsizetype size = sql.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // A literal or quoted name, copied as it is up to its closing quote (doubled quotes
+            // inside stay inside).
+            qsizetype j = i + 1;
+            while (j < size) {
+                if (sql.at(j) == c) {
+                    if (j + 1 < size && sql.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('-') && i + 1 < size && sql.at(i + 1) == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            const qsizetype stop = end < 0 ? size : end;
+            out += sql.mid(i, stop - i);
+            i = stop - 1;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else if ((c == QLatin1Char('l') || c == QLatin1Char('L')) && i + 4 <= size
+                   && sql.mid(i, 4).compare(QLatin1String("like"), Qt::CaseInsensitive) == 0
+                   && (i == 0 || !isWordChar(sql.at(i - 1)))
+                   && (i + 4 == size || !isWordChar(sql.at(i + 4)))) {
+            out += QLatin1String("ilike");
+            i += 3;
+        } else {
+            out += c;
+        }
+    }
+    if (placeholders)
+        *placeholders = n;
+    return out.toUtf8();
+}
+
+QByteArray PgConnection::translateSchema(const QString &script)
+{
+    QString s = script;
+    s.replace(QRegularExpression(QStringLiteral("\\bINTEGER\\s+PRIMARY\\s+KEY\\s+AUTOINCREMENT\\b"),
+                                 QRegularExpression::CaseInsensitiveOption),
+              QStringLiteral("bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
+    s.replace(QRegularExpression(QStringLiteral("\\bINTEGER\\b"),
+                                 QRegularExpression::CaseInsensitiveOption),
+              QStringLiteral("bigint"));
+    s.replace(QRegularExpression(QStringLiteral("\\bDEC4\\b")), QStringLiteral("dec4"));
+    // SQLite's settings of the file have no place on a server.
+    s.replace(QRegularExpression(QStringLiteral("^\\s*PRAGMA[^;]*;"),
+                                 QRegularExpression::CaseInsensitiveOption
+                                     | QRegularExpression::MultilineOption),
+              QString());
+    return s.toUtf8();
+}
+
+const PgConnection::Prepared &PgConnection::prepare(const QString &sql)
+{
+    if (auto it = prepared_.constFind(sql); it != prepared_.constEnd())
+        return *it;
+    if (prepared_.size() >= MaxPrepared) {
+        PQclear(PQexec(conn_, "DEALLOCATE ALL"));
+        prepared_.clear();
+    }
+    Prepared p;
+    // The file's schema version lives in SQLite's header; on a server in a row of ykt_meta.
+    static const QRegularExpression userVersion(QStringLiteral("^\\s*PRAGMA\\s+user_version\\s*;?\\s*$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QByteArray text =
+        userVersion.match(sql).hasMatch()
+            ? QByteArray("select cast(value as bigint) from ykt_meta where name = 'schema_version'")
+            : translate(sql, &p.parameters);
+    p.name = "ykt" + QByteArray::number(nextName_++);
+    PGresult *r = PQprepare(conn_, p.name.constData(), text.constData(), 0, nullptr);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        const QString message = resultMessage(r, conn_);
+        PQclear(r);
+        fail(message);
+    }
+    PQclear(r);
+    static const QRegularExpression writes(
+        QStringLiteral("^\\s*(?:insert\\s+into|update|delete\\s+from)\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = writes.match(sql); m.hasMatch())
+        p.writes = m.captured(1).toLower();
+    return *prepared_.insert(sql, p);
+}
+
+PgResult PgConnection::run(const QString &sql, const QList<QVariant> &values)
+{
+    if (cancelFlag_ && cancelFlag_->load())
+        throw DbError(QStringLiteral("interrupted"));
+    if (!conn_)
+        throw DbError(QStringLiteral("database is not open"));
+    const Prepared &p = prepare(sql);
+    if (p.parameters != values.size())
+        throw DbError(QStringLiteral("statement and values do not match: ") + sql);
+    std::vector<QByteArray> texts(size_t(values.size()));
+    std::vector<const char *> params(size_t(values.size()), nullptr);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant &v = values[i];
+        if (!v.isValid() || v.isNull())
+            continue;
+        switch (v.typeId()) {
+        case QMetaType::Bool: texts[size_t(i)] = v.toBool() ? "1" : "0"; break;
+        case QMetaType::Double: texts[size_t(i)] = QByteArray::number(v.toDouble(), 'g', 17); break;
+        case QMetaType::QByteArray: texts[size_t(i)] = v.toByteArray(); break;
+        default: texts[size_t(i)] = v.toString().toUtf8(); break;
+        }
+        params[size_t(i)] = texts[size_t(i)].constData();
+    }
+    const QString writes = p.writes;
+    PGresult *r = PQexecPrepared(conn_, p.name.constData(), int(params.size()), params.data(),
+                                 nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        const QString message = resultMessage(r, conn_);
+        PQclear(r);
+        fail(message);
+    }
+    PgResult result(r);
+    // Lists live on the user interface's thread; a connection of a worker writes nothing they show.
+    if (announcesWrites && !writes.isEmpty() && result.changes() > 0
+        && QThread::currentThread() == ChangeNotices::instance().thread())
+        ChangeNotices::instance().announce(writes);
+    return result;
+}
+
+QByteArray PgConnection::script(const QByteArray &sql)
+{
+    if (!conn_)
+        throw DbError(QStringLiteral("database is not open"));
+    PGresult *r = PQexec(conn_, sql.constData());
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        const QString message = resultMessage(r, conn_);
+        PQclear(r);
+        fail(message);
+    }
+    const QByteArray tag(PQcmdStatus(r));
+    PQclear(r);
+    return tag;
+}
+
+QString PgConnection::declaredType(const PgResult &result, int i)
+{
+    const Oid table = result.tableOf(i);
+    const int column = result.tableColumnOf(i);
+    if (table == InvalidOid || column <= 0)
+        return {};
+    const quint64 key = (quint64(table) << 16) | quint64(column);
+    if (auto it = declaredTypes_.constFind(key); it != declaredTypes_.constEnd())
+        return *it;
+    // Every column of the table at once: a list asks for each of its columns.
+    const PgResult columns = run(
+        QStringLiteral("select a.attnum, t.typname from pg_attribute a join pg_type t "
+                       "on t.oid = a.atttypid where a.attrelid = ? and a.attnum > 0"),
+        {QVariant::fromValue<qint64>(table)});
+    for (int row = 0; row < columns.rows(); ++row) {
+        QString type = columns.value(row, 1).toString().toUpper();
+        if (type == QLatin1String("INT8"))
+            type = QStringLiteral("INTEGER");
+        declaredTypes_.insert((quint64(table) << 16) | quint64(columns.integer(row, 0)), type);
+    }
+    return declaredTypes_.value(key);
+}
+
+void PgConnection::setCancelFlag(const std::atomic<bool> *flag) { cancelFlag_ = flag; }
+
+void PgConnection::cancel()
+{
+    std::lock_guard lock(cancelMutex_);
+    if (cancel_) {
+        char error[256];
+        PQcancel(cancel_, error, sizeof error);
+    }
+}
