@@ -147,7 +147,12 @@ TEST(Postings, CommitOnlyWhenDoneAndReportDatabaseErrors)
     });
     EXPECT_TRUE(failed.isDatabaseError());
     EXPECT_EQ(failed.kind, Messages::Kind::Error);
-    EXPECT_EQ(failed.message, QStringLiteral("no such table: no_such_table"));
+    // The database's own text, in its own words.
+    if (t.onServer())
+        EXPECT_TRUE(failed.message.contains(QStringLiteral("\"no_such_table\" does not exist")))
+            << failed.message.toStdString();
+    else
+        EXPECT_EQ(failed.message, QStringLiteral("no such table: no_such_table"));
 
     // A posting inside another: its refusal undoes its own rows, the outer one goes on.
     const PostResult outer = Posting::run(db, [](Db &db) {

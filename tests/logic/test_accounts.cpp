@@ -331,14 +331,13 @@ TEST_F(Accounts, AFailureHalfWayLeavesEverythingAsItWas)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db().exec(Sql(QStringLiteral("create trigger halfway %1 begin select raise(abort, "
-                                     "'磁盘已满'); end")
-                          .arg(QLatin1String(c.trigger))));
+        failWrites(db(), QStringLiteral("halfway"), QLatin1String(c.trigger),
+                   QStringLiteral("磁盘已满"));
         const QStringList before = snapshot();
         const PostResult r = c.post();
         EXPECT_TRUE(r.isDatabaseError());
         EXPECT_TRUE(r.message.contains(QStringLiteral("磁盘已满"))) << r.message.toStdString();
         EXPECT_EQ(snapshot(), before);
-        db().exec(Sql("drop trigger halfway"));
+        stopFailing(db(), QStringLiteral("halfway"));
     }
 }

@@ -121,7 +121,7 @@ TEST(AdminClearing, AFailingStatementLeavesEverythingAsItWas)
     Db &db = t.db();
     fillEveryTable(db);
     // The last statement of the last group fails.
-    db.exec(Sql("create trigger refuse before delete on szfx begin select raise(abort, 'refused'); end"));
+    failWrites(db, "refuse", "before delete on szfx", "refused");
     EXPECT_THROW(clear(db, everyGroup), DbError);
     EXPECT_EQ(count(db, "select count(*) from ghs"), 1);
     EXPECT_EQ(count(db, "select count(*) from kh"), 2);
@@ -139,16 +139,16 @@ TEST(AdminOperators, GrantReplacesThePermissionsInOneStep)
               Operators::Refusal::None);
     EXPECT_EQ(Operators::permissionsOf(db, "收银员"), QStringList({"消费管理", "显示库存价格"}));
     // Stored in the order of the boxes.
-    EXPECT_EQ(db.scalar(Sql("select group_concat(qx, ',') from (select qx from quanxian where yh='收银员' order by id)"))
-                  .toString(),
-              "消费管理,显示库存价格");
+    QStringList stored;
+    for (Statement st(db, Sql("select qx from quanxian where yh='收银员' order by id")); st.next();)
+        stored << st.text(0);
+    EXPECT_EQ(stored, QStringList({"消费管理", "显示库存价格"}));
     EXPECT_EQ(Operators::grant(db, "收银员", {}), Operators::Refusal::None);
     EXPECT_TRUE(Operators::permissionsOf(db, "收银员").isEmpty());
 
     // A failure half-way leaves the former permissions.
     Operators::grant(db, "收银员", {"基本资料"});
-    db.exec(Sql("create trigger refuse before insert on quanxian when new.qx='财务管理' "
-                "begin select raise(abort, 'refused'); end"));
+    failWrites(db, "refuse", "before insert on quanxian", "refused", "new.qx='财务管理'");
     EXPECT_THROW(Operators::grant(db, "收银员", {"系统设置", "财务管理"}), DbError);
     EXPECT_EQ(Operators::permissionsOf(db, "收银员"), QStringList({"基本资料"}));
 }

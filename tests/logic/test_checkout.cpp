@@ -264,8 +264,7 @@ TEST_F(Shop, AFailurePartWayLeavesNothingOfTheTicket)
     ring(A, "8001", {"S01", "G01", "G02"});
     const QStringList before = snapshot();
     // The member's update comes after the header, the details, the stock and the receivable.
-    db().exec(Sql("create temp trigger fail_member before update on kh"
-                  " begin select raise(abort, 'disk I/O error'); end"));
+    failWrites(db(), "fail_member", "before update on kh", "disk I/O error", QString(), true);
     const Posted p = checkout(db(), ticket(A), pay("167.8", "100", "0", true));
     EXPECT_TRUE(p.result.isDatabaseError());
     EXPECT_EQ(p.result.kind, Kind::Error);
@@ -273,7 +272,7 @@ TEST_F(Shop, AFailurePartWayLeavesNothingOfTheTicket)
     EXPECT_EQ(snapshot(), before);
 
     // Once the fault is gone the same ticket goes through.
-    db().exec(Sql("drop trigger fail_member"));
+    stopFailing(db(), "fail_member");
     ASSERT_TRUE(checkout(db(), ticket(A), pay("167.8", "100", "0", true)).ok());
     EXPECT_EQ(count("select count(*) from xsfx where dh=?", {A}), 3);
     EXPECT_EQ(dec("select qk from ysfx where dh=?", {A}), money("67.8"));

@@ -366,23 +366,21 @@ TEST(LedgerAtomicity, AFailurePartWayLeavesNothing)
 
     // The receipt row is written, then taking it off the debt fails.
     Ledger::addDebt(Book::Receivables, receivable("YS202403050002", "50"));
-    db.exec(Sql("create trigger no_debt_update before update on ysfx "
-                "begin select raise(abort, 'debt locked'); end"));
+    failWrites(db, "no_debt_update", "before update on ysfx", "debt locked");
     const PostResult failed = Ledger::addRepayment(
         Book::Receivables, repayment(Book::Receivables, "YS202403050002", "20", "2024-03-06"));
     EXPECT_TRUE(failed.isDatabaseError());
     EXPECT_EQ(failed.message, QStringLiteral("debt locked"));
     EXPECT_EQ(rowCount(db, "skfx"), 1);
     EXPECT_EQ(Ledger::findDebt(Book::Receivables, "YS202403050002")->qk, money("50"));
-    db.exec(Sql("drop trigger no_debt_update"));
+    stopFailing(db, "no_debt_update");
 
     // The debt is written again, then marking the receipt fails.
-    db.exec(Sql("create trigger no_mark before update on skfx "
-                "begin select raise(abort, 'receipt locked'); end"));
+    failWrites(db, "no_mark", "before update on skfx", "receipt locked");
     EXPECT_TRUE(Ledger::reverseRepayment(Book::Receivables, paid).isDatabaseError());
     EXPECT_FALSE(Ledger::findDebt(Book::Receivables, dh));
     EXPECT_EQ(shbjOf(db, Book::Receivables, paid), QStringLiteral("已审核"));
-    db.exec(Sql("drop trigger no_mark"));
+    stopFailing(db, "no_mark");
 
     // Inside a caller's transaction (checkout's posting) nothing is committed on its own.
     {
@@ -401,13 +399,12 @@ TEST(LedgerAtomicity, AFailurePartWayLeavesNothing)
         Transaction posting(db);
         ASSERT_TRUE(
             Ledger::addDebt(db, Book::Receivables, receivable("XS202403050002", "30")).ok());
-        db.exec(Sql("create temp trigger no_receipt before insert on skfx "
-                    "begin select raise(abort, 'receipt locked'); end"));
+        failWrites(db, "no_receipt", "before insert on skfx", "receipt locked", QString(), true);
         EXPECT_TRUE(Ledger::addRepayment(db, Book::Receivables,
                                          repayment(Book::Receivables, "XS202403050002", "30",
                                                    "2024-03-06"))
                         .isDatabaseError());
-        db.exec(Sql("drop trigger no_receipt"));
+        stopFailing(db, "no_receipt");
         posting.commit();
     }
     EXPECT_EQ(Ledger::findDebt(Book::Receivables, "XS202403050002")->qk, money("30"));

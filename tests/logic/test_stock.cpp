@@ -197,17 +197,17 @@ TEST_F(StockPosting, FailureMidwayLeavesStockAsItWas)
     const Stock before = stock(g), boxBefore = stock(box);
 
     // Each action fails at its last step, after stock was already written.
-    db().exec(Sql("create trigger no_state before update of shbj on cgfx begin select raise(abort, 'disk full'); end"));
+    failWrites(db(), "no_state", "before update of shbj on cgfx", "disk full");
     const PostResult u = StockDocuments::unaudit(db(), Kind::Purchase, id);
     EXPECT_TRUE(u.isDatabaseError());
     EXPECT_EQ(u.message, QStringLiteral("disk full"));
     EXPECT_EQ(text("select shbj from cgfx where id=?", {id}), AuditState::Applied);
 
-    db().exec(Sql("create trigger no_new_sp before insert on sp begin select raise(abort, 'disk full'); end"));
+    failWrites(db(), "no_new_sp", "before insert on sp", "disk full");
     Inventory::Conversion c{box, QStringLiteral("箱"), {"G09", QStringLiteral("护发素"), QStringLiteral("支")}, d("12"), d("2")};
     EXPECT_TRUE(Inventory::convert(db(), c).isDatabaseError());
 
-    db().exec(Sql("create trigger no_sp before update on sp begin select raise(abort, 'disk full'); end"));
+    failWrites(db(), "no_sp", "before update on sp", "disk full");
     Inventory::Restock r{g, QStringLiteral("美发用品公司"), QStringLiteral("系统管理员"), "2024-03-05", d("5")};
     EXPECT_TRUE(Inventory::restock(db(), r).isDatabaseError());
     EXPECT_TRUE(Inventory::zero(db(), {g, box}).isDatabaseError());
