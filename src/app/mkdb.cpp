@@ -1,5 +1,10 @@
 // Build step: creates the delivered database from db/ when the program folder has none.
 // A database that already exists is left exactly as it is.
+//
+// Given a server address (postgresql://user:password@/database?host=...&port=...) it makes the
+// shop's tables and built-in rows in that server database, which the server's administrator has
+// created empty; one that holds them already is left as it is too.
+#include "data/Db.h"
 #include "data/DbBuilder.h"
 
 #include <QCoreApplication>
@@ -10,13 +15,18 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: ykt_mkdb <path of YKTData1.mdb>\n");
+        std::fprintf(stderr, "usage: ykt_mkdb <path of YKTData1.mdb | postgresql://...>\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
     if (QFileInfo::exists(path))
         return 0;
     QString error;
+    if (path.startsWith(QLatin1String("postgresql://"))) {
+        Db existing(path);
+        if (existing.open() == Db::OpenStatus::Ok)
+            return 0;
+    }
     if (!DbBuilder::createDatabase(path, &error)) {
         std::fprintf(stderr, "ykt_mkdb: %s\n", qPrintable(error));
         return 1;

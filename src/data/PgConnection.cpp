@@ -248,6 +248,9 @@ QByteArray PgConnection::translateSchema(const QString &script)
                                  QRegularExpression::CaseInsensitiveOption),
               QStringLiteral("bigint"));
     s.replace(QRegularExpression(QStringLiteral("\\bDEC4\\b")), QStringLiteral("dec4"));
+    // Texts compare and sort by their bytes, as in the file, whatever the server database's own
+    // collation is (and like then folds only ASCII letters, as SQLite's does).
+    s.replace(QRegularExpression(QStringLiteral("\\bTEXT\\b")), QStringLiteral("text COLLATE \"C\""));
     // SQLite's settings of the file have no place on a server.
     s.replace(QRegularExpression(QStringLiteral("^\\s*PRAGMA[^;]*;"),
                                  QRegularExpression::CaseInsensitiveOption

@@ -4,6 +4,7 @@
 // program keeps (window layouts) live in a temporary folder for the run.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #ifdef YKT_TEST_WIDGETS
@@ -18,6 +19,9 @@ using TestApplication = QGuiApplication;
 
 int main(int argc, char **argv)
 {
+    // The user's own settings (a shop's server in ~/.config/ykt) must not reach the tests.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     TestApplication app(argc, argv);

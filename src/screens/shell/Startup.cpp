@@ -5,6 +5,8 @@
 #include "data/InstanceLock.h"
 #include "data/Messages.h"
 #include "data/Paths.h"
+#include "data/ServerSettings.h"
+#include "screens/shell/DatabaseSettingsDialog.h"
 #include "screens/shell/Udl1.h"
 #include "screens/shell/Umain1.h"
 #include "screens/shell/Uqd1.h"
@@ -139,28 +141,77 @@ QString openFailureMessage(Db::OpenStatus status, const QString &detail)
     return QStringLiteral("数据库文件%1无法打开（%2），软件无法运行！").arg(file, detail) + restore;
 }
 
+namespace {
+
+// The message for a server database that cannot be opened: the server's settings are named, and
+// nothing on the server has been changed.
+QString serverFailureMessage(Db::OpenStatus status, const QString &detail,
+                             const ServerSettings &server)
+{
+    const QString where = QStringLiteral("%1:%2 上的数据库“%3”").arg(server.host).arg(server.port)
+                              .arg(server.database);
+    const QString settings = QStringLiteral("\n\n数据库设置保存在%1。")
+                                 .arg(QDir::toNativeSeparators(ServerSettings::file()));
+    switch (status) {
+    case Db::OpenStatus::Foreign:
+    case Db::OpenStatus::Newer:
+    case Db::OpenStatus::MissingTables:
+        return QStringLiteral("数据库服务器%1不是本软件可用的数据库（%2），软件无法运行！数据库未作任何改动。")
+                   .arg(where, detail)
+               + settings;
+    default:
+        return QStringLiteral("无法连接数据库服务器%1（%2），软件无法运行！\n\n请检查服务器是否已开启、"
+                              "网络是否连通，以及数据库设置中的服务器、端口、数据库、用户和密码。")
+                   .arg(where, detail)
+               + settings;
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<DataModule> createDataModule()
 {
     QString why;
+    // A shop whose counters share a server says so in its settings file; without one the
+    // program's own file is the database.
+    const std::optional<ServerSettings> server =
+        ServerSettings::load(ServerSettings::file(), &why);
+    if (!why.isEmpty()) {
+        Messages::error(why + QStringLiteral("，软件无法运行！"));
+        return nullptr;
+    }
     // The user's own data folder gets its database on the first start. In a program folder of
     // its own a missing database stays an error: the shop's data must not be replaced by an
     // empty database without anyone noticing.
-    if (Paths::dataInUserFolder() && !QFileInfo::exists(Paths::databaseFile())
+    if (!server && Paths::dataInUserFolder() && !QFileInfo::exists(Paths::databaseFile())
         && !DbBuilder::createDatabase(Paths::databaseFile(), &why)) {
         Messages::error(QStringLiteral("无法在%1建立数据库文件（%2），软件无法运行！")
                             .arg(QDir::toNativeSeparators(Paths::dataDir()), why));
         return nullptr;
     }
-    auto dm = std::make_unique<DataModule>(Paths::databaseFile());
+    auto dm = std::make_unique<DataModule>(server ? server->location() : Paths::databaseFile());
+    auto failure = [&server](Db::OpenStatus status, const QString &detail) {
+        return server ? serverFailureMessage(status, detail, *server)
+                      : openFailureMessage(status, detail);
+    };
     // The connection first, for the cause of a failure; the data module then opens the shop row
     // on it.
     const Db::OpenStatus status = dm->ADOC1.open(&why);
+    if (status != Db::OpenStatus::Ok && server) {
+        // The login window, where the settings are, is not reached: they are offered here.
+        if (Messages::ask(failure(status, why) + QStringLiteral("\n\n现在修改数据库设置吗？"),
+                          Messages::Buttons::YesNo)) {
+            DatabaseSettingsDialog settings;
+            settings.exec();
+        }
+        return nullptr;
+    }
     if (status != Db::OpenStatus::Ok) {
-        Messages::error(openFailureMessage(status, why));
+        Messages::error(failure(status, why));
         return nullptr;
     }
     if (!dm->open(&why)) {
-        Messages::error(openFailureMessage(Db::OpenStatus::Failed, why));
+        Messages::error(failure(Db::OpenStatus::Failed, why));
         return nullptr;
     }
     setDM1(dm.get());
@@ -253,8 +304,10 @@ int run(QApplication &app)
     // Without a window manager "maximised" means nothing: fill the screen ourselves.
     if (QScreen *screen = QGuiApplication::primaryScreen())
         main->setGeometry(screen->availableGeometry());
-    // The first start of a day keeps a backup of the day before any work is done.
-    if (DatabaseBackup::dailyBackup(*dm, Clock::today()) == DatabaseBackup::Daily::Failed)
+    // The first start of a day keeps a backup of the day before any work is done. A server's
+    // database is backed up on the server, by its own tools.
+    if (!dm->ADOC1.isServer()
+        && DatabaseBackup::dailyBackup(*dm, Clock::today()) == DatabaseBackup::Daily::Failed)
         Messages::warning(QStringLiteral("今日自动备份失败，请用“备份数据库”手动备份数据！"));
     main->showMaximized();
     const int code = app.exec();

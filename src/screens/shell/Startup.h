@@ -28,8 +28,9 @@ void endPlatformGuard();
 // Chinese texts for Qt's own buttons and dialogs, and the program's fonts.
 void installLanguage(QApplication &app);
 // Opens the shop's database in its data folder (see Paths), making it first when that is the
-// user's own data folder and it has none yet. On failure shows the message for the cause (see
-// openFailureMessage) and returns nullptr; the file is left as it was.
+// user's own data folder and it has none yet, or the server database the settings file names
+// (ServerSettings). On failure shows the message for the cause (see openFailureMessage) and
+// returns nullptr; the file is left as it was.
 std::unique_ptr<DataModule> createDataModule();
 // The message for a database that cannot be opened. Only a missing file gets "数据库文件丢失，
 // 软件无法运行，请重新复制本软件！"; every other cause is named, and the shop is pointed to its

@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Session.h"
 #include "data/Messages.h"
+#include "screens/shell/DatabaseSettingsDialog.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -45,6 +46,12 @@ Fdl1::Fdl1(QWidget *parent) : QDialog(parent)
     hint->setObjectName(QStringLiteral("Label3"));
     hint->setStyleSheet(QStringLiteral("color: #808080;"));
 
+    settingsButton = new QPushButton(QStringLiteral("数据库设置"), this);
+    settingsButton->setObjectName(QStringLiteral("settingsButton"));
+    settingsButton->setAccessibleName(QStringLiteral("数据库设置"));
+    settingsButton->setAutoDefault(false);
+    settingsButton->setFlat(true);
+
     auto *title = new QLabel(QStringLiteral("悦客通软件美容美发版"), this);
     QFont tf = title->font();
     tf.setPointSizeF(tf.pointSizeF() * 1.5);
@@ -57,6 +64,7 @@ Fdl1::Fdl1(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("用户名称"), ComboBox1);
     form->addRow(QStringLiteral("用户密码"), Edit1);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(settingsButton);
     buttons->addStretch();
     buttons->addWidget(SpeedButton1);
     buttons->addWidget(SpeedButton2);
@@ -69,6 +77,10 @@ Fdl1::Fdl1(QWidget *parent) : QDialog(parent)
 
     connect(SpeedButton1, &QPushButton::clicked, this, &Fdl1::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &Fdl1::SpeedButton2Click);
+    connect(settingsButton, &QPushButton::clicked, this, [this] {
+        DatabaseSettingsDialog settings(ServerSettings::file(), this);
+        settings.exec();
+    });
     connect(Edit1, &QLineEdit::returnPressed, this, &Fdl1::SpeedButton1Click);
     ComboBox1->installEventFilter(this);
 }

@@ -21,6 +21,8 @@ public:
     QPushButton *SpeedButton1;
     QPushButton *SpeedButton2;
     QLabel *hint;
+    // Opens "数据库设置": the shop's own file or a server shared by several counters.
+    QPushButton *settingsButton;
 
     // Fills the name list from the operator table; false when the table cannot be read.
     bool loadOperators();
