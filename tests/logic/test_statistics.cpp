@@ -142,6 +142,54 @@ TEST(SalesStatistics, SumsPerItemGroupedOrNot)
     }
 }
 
+// The lines are summed and ordered outside SQL; they must be exactly what SQLite's own GROUP BY
+// and ORDER BY give: texts ordered byte by byte (capitals before small letters, Chinese last),
+// texts that are prefixes of others, and groups that differ only in one column.
+TEST(SalesStatistics, LinesAreWhatGroupingInSqlGives)
+{
+    TestDb t;
+    const char *codes[] = {"a", "B", "ab", "A", "b1", "Z9"};
+    const char16_t *names[] = {u"洗剪吹", u"护发素", u"洗", u"Perm", u"perm"};
+    const char16_t *people[] = {u"王敏", u"李娟", u"Amy", u""};
+    for (int i = 0; i < 120; ++i) {
+        const QByteArray sl = QByteArray::number(i % 7 - 2);
+        const QByteArray je = QByteArray::number((i * 37) % 101 - 20) + ".35";
+        addSale(t.db(), {i % 3 ? "2024-01-01" : "2024-02-01", people[i % 4], people[(i / 4) % 4],
+                         codes[i % 6], names[(i / 6) % 5], sl.constData(), je.constData(), "1.1"});
+    }
+    for (Grouping g : {Grouping::None, Grouping::ByParty, Grouping::ByEmployee}) {
+        Filter f;
+        f.grouping = g;
+        f.from = QStringLiteral("2024-01-01");
+        f.to = QStringLiteral("2024-01-31");
+        const QString groupBy = g == Grouping::None      ? QString()
+                                : g == Grouping::ByParty ? QStringLiteral("hybm,")
+                                                         : QStringLiteral("jsr,");
+        const QString keys = groupBy + QStringLiteral("txm,ppgg,dw");
+        Statement st(t.db(), Sql(QStringLiteral("select ") + (groupBy.isEmpty() ? "''," : groupBy)
+                                 + QStringLiteral("txm,ppgg,sum(sl),sum(je),sum(cbje),sum(maoli)"
+                                                  " from xsfx where rq between ? and ?"
+                                                  " group by ") + keys
+                                 + QStringLiteral(" order by ") + keys,
+                             {f.from, f.to}));
+        QStringList expected;
+        while (st.next())
+            expected << st.text(0) + QLatin1Char('|') + st.text(1) + QLatin1Char('|')
+                            + st.text(2) + QLatin1Char('|')
+                            + Decimal::fromRaw(st.integer(3)).plain() + QLatin1Char('|')
+                            + Decimal::fromRaw(st.integer(4)).plain() + QLatin1Char('|')
+                            + Decimal::fromRaw(st.integer(5)).plain() + QLatin1Char('|')
+                            + Decimal::fromRaw(st.integer(6)).plain();
+        QStringList got;
+        for (const Line &l : compute(t.db(), Source::Sales, f))
+            got << l.fenzu + QLatin1Char('|') + l.txm + QLatin1Char('|') + l.ppgg
+                       + QLatin1Char('|') + l.zsl.plain() + QLatin1Char('|') + l.zje.plain()
+                       + QLatin1Char('|') + l.zcb.plain() + QLatin1Char('|') + l.zmaoli.plain();
+        ASSERT_GT(expected.size(), 10);
+        EXPECT_EQ(got, expected) << int(g);
+    }
+}
+
 TEST(SalesStatistics, EmptyPeriodGivesNoLinesAndZeroTotals)
 {
     TestDb t;

@@ -2,6 +2,9 @@
 
 #include "data/Db.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -23,11 +26,6 @@ QString groupColumn(Source source, Grouping grouping)
     return {};
 }
 
-Decimal decimalOf(const Statement &st, int column)
-{
-    return st.isNull(column) ? Decimal() : Decimal::fromRaw(st.integer(column));
-}
-
 // raw(a) × raw(b) taken back to four places with halves to even; 128 bits, so no product of two
 // stored values can wrap.
 Wide productHalfEven(qint64 a, qint64 b)
@@ -45,13 +43,15 @@ Decimal checkedDecimal(Wide v)
 {
     if (v > Wide(std::numeric_limits<qint64>::max())
         || v < Wide(std::numeric_limits<qint64>::min()))
-        throw DbError(QStringLiteral("提成合计超出金额范围"));
+        throw DbError(QStringLiteral("合计超出金额范围"));
     return Decimal::fromRaw(qint64(v));
 }
 
-std::string itemKey(const Statement &st, int first)
+// The code, name and unit of the row's item from column first on, as one key; written into a
+// buffer the caller keeps, so a lookup per line allocates nothing.
+const std::string &itemKey(const Statement &st, int first, std::string &key)
 {
-    std::string key;
+    key.clear();
     for (int i = first; i < first + 3; ++i) {
         key.append(st.rawText(i));
         key.push_back('\x1f');
@@ -90,41 +90,74 @@ Where conditions(Source source, const Filter &filter)
     return where;
 }
 
-Sql summary(Source source, const Filter &filter)
-{
-    const QString group = groupColumn(source, filter.grouping);
-    QString select = QStringLiteral("select ");
-    if (!group.isEmpty())
-        select += group + QStringLiteral(" as fenzu,");
-    select += QStringLiteral("txm,ppgg,dw,sum(sl) as zsl,sum(je) as zje");
-    if (source == Source::Sales)
-        select += QStringLiteral(",sum(cbje) as zcb,sum(maoli) as zmaoli");
-    select += QStringLiteral(" from ") + tableOf(source);
-    const QString keys = group.isEmpty() ? QStringLiteral("txm,ppgg,dw")
-                                         : group + QStringLiteral(",txm,ppgg,dw");
-    return Sql(select)
-        .add(conditions(source, filter).sql())
-        .add(QStringLiteral("group by ") + keys)
-        .add(QStringLiteral("order by ") + keys);
-}
-
 std::vector<Line> compute(Db &db, Source source, const Filter &filter)
 {
-    std::vector<Line> lines;
-    Statement st(db, summary(source, filter));
-    const int first = filter.grouping == Grouping::None ? 0 : 1;
+    // Every line of the period is read once and summed in a hash table; only the groups are
+    // sorted. Grouping in SQL makes SQLite sort every line first, five times the cost of reading.
+    const QString group = groupColumn(source, filter.grouping);
+    const bool sales = source == Source::Sales;
+    const QString select = QStringLiteral("select ")
+                           + (group.isEmpty() ? QStringLiteral("''") : group)
+                           + QStringLiteral(",txm,ppgg,dw,sl,je")
+                           + (sales ? QStringLiteral(",cbje,maoli") : QString())
+                           + QStringLiteral(" from ") + tableOf(source);
+    Statement st(db, Sql(select).add(conditions(source, filter).sql()));
+
+    struct Group {
+        // Group, txm, ppgg, dw: views into the group's own key, which the table never moves.
+        std::array<std::string_view, 4> texts;
+        std::array<Wide, 4> sums{};  // sl, je, cbje, maoli
+    };
+    std::unordered_map<std::string, Group> groups;
+    const int summed = sales ? 4 : 2;
+    std::string key;  // reused, so looking up a line allocates nothing
     while (st.next()) {
+        key.clear();
+        for (int i = 0; i < 4; ++i) {
+            const std::string_view text = st.rawText(i);
+            const auto size = quint32(text.size());  // length first: no two rows share a key
+            key.append(reinterpret_cast<const char *>(&size), sizeof size);
+            key.append(text);
+        }
+        auto [it, added] = groups.try_emplace(key);
+        if (added) {
+            const char *at = it->first.data();
+            for (std::string_view &text : it->second.texts) {
+                quint32 size;
+                std::memcpy(&size, at, sizeof size);
+                text = std::string_view(at + sizeof size, size);
+                at += sizeof size + size;
+            }
+        }
+        for (int i = 0; i < summed; ++i)
+            it->second.sums[size_t(i)] += st.integer(4 + i);
+    }
+
+    std::vector<const Group *> ordered;
+    ordered.reserve(groups.size());
+    for (const auto &entry : groups)
+        ordered.push_back(&entry.second);
+    // string_view compares as unsigned bytes, as SQLite compares text.
+    std::sort(ordered.begin(), ordered.end(),
+              [](const Group *a, const Group *b) { return a->texts < b->texts; });
+
+    const auto text = [](std::string_view s) {
+        return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    };
+    std::vector<Line> lines;
+    lines.reserve(ordered.size());
+    for (const Group *g : ordered) {
         Line l;
-        if (first)
-            l.fenzu = st.text(0);
-        l.txm = st.text(first);
-        l.ppgg = st.text(first + 1);
-        l.dw = st.text(first + 2);
-        l.zsl = decimalOf(st, first + 3);
-        l.zje = decimalOf(st, first + 4);
-        if (source == Source::Sales) {
-            l.zcb = decimalOf(st, first + 5);
-            l.zmaoli = decimalOf(st, first + 6);
+        if (!group.isEmpty())
+            l.fenzu = text(g->texts[0]);
+        l.txm = text(g->texts[1]);
+        l.ppgg = text(g->texts[2]);
+        l.dw = text(g->texts[3]);
+        l.zsl = checkedDecimal(g->sums[0]);
+        l.zje = checkedDecimal(g->sums[1]);
+        if (sales) {
+            l.zcb = checkedDecimal(g->sums[2]);
+            l.zmaoli = checkedDecimal(g->sums[3]);
         }
         lines.push_back(std::move(l));
     }
@@ -151,35 +184,38 @@ std::vector<Commission> commission(Db &db, const CommissionFilter &filter)
         qint64 jet;
     };
     std::unordered_map<std::string, Rates> rates;
+    std::string key;
     {
         Statement goods(db, Sql(QStringLiteral("select txm,ppgg,dw,slt,jet from sp order by id")));
         while (goods.next())
-            rates.try_emplace(itemKey(goods, 0), Rates{goods.integer(3), goods.integer(4)});
+            rates.try_emplace(itemKey(goods, 0, key), Rates{goods.integer(3), goods.integer(4)});
     }
 
-    // Lines that agree in employee, item, quantity and amount earn the same commission each, so
-    // they are counted together rather than read one by one.
+    // Every line is read once and summed here: grouping the lines in SQL first (by employee, item,
+    // quantity and amount) makes SQLite sort the whole period, five times the cost of reading it.
     Where where;
     where.like(QStringLiteral("jsr"), filter.employee);
     if (!filter.from.isEmpty() && !filter.to.isEmpty())
         where.dateRange(QStringLiteral("rq"), filter.from, filter.to);
-    Statement st(db, Sql(QStringLiteral("select jsr,txm,ppgg,dw,sl,je,count(*) from xsfx"))
-                         .add(where.sql())
-                         .add(QStringLiteral("group by jsr,txm,ppgg,dw,sl,je")));
+    Statement st(db,
+                 Sql(QStringLiteral("select jsr,txm,ppgg,dw,sl,je from xsfx")).add(where.sql()));
 
     struct Sums {
         Wide sltc = 0;
         Wide jetc = 0;
     };
-    std::map<std::string, Sums> byEmployee;  // ordered by the bytes, as "order by jsr" is
+    // Ordered by the bytes, as "order by jsr" is.
+    std::map<std::string, Sums, std::less<>> byEmployee;
     while (st.next()) {
-        const auto it = rates.find(itemKey(st, 1));
+        const auto it = rates.find(itemKey(st, 1, key));
         if (it == rates.end())
             continue;
-        const qint64 count = st.integer(6);
-        Sums &s = byEmployee[std::string(st.rawText(0))];
-        s.sltc += productHalfEven(st.integer(4), it->second.slt) * count;
-        s.jetc += productHalfEven(st.integer(5), it->second.jet) * count;
+        const std::string_view employee = st.rawText(0);
+        auto e = byEmployee.find(employee);
+        if (e == byEmployee.end())
+            e = byEmployee.emplace(std::string(employee), Sums{}).first;
+        e->second.sltc += productHalfEven(st.integer(4), it->second.slt);
+        e->second.jetc += productHalfEven(st.integer(5), it->second.jet);
     }
 
     std::vector<Commission> out;

@@ -54,10 +54,8 @@ QString partyColumn(Source source);
 // The conditions of the summary: the four text filters, the kind, the period (and, for
 // purchases, the audit state).
 Where conditions(Source source, const Filter &filter);
-// The grouped statement: fenzu (with grouping), txm, ppgg, dw, zsl, zje (and for sales zcb,
-// zmaoli), ordered by the group and the item.
-Sql summary(Source source, const Filter &filter);
-// Reads the summary. Throws DbError.
+// The summary: per group (with grouping) and item, zsl, zje (and for sales zcb, zmaoli),
+// ordered by the group and the item as SQLite orders text (byte by byte). Throws DbError.
 std::vector<Line> compute(Db &db, Source source, const Filter &filter);
 // The conditions of the rows behind one summary line: every condition of the summary, the
 // line's item and, with grouping, its group.
