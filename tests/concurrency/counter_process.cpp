@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -26,6 +27,15 @@ int failed(const QString &what)
 {
     std::fprintf(stderr, "%s\n", what.toUtf8().constData());
     return 1;
+}
+
+// A moment between two postings of a counter on a file. SQLite's busy wait polls for the write
+// lock, so a process that posts back to back without a pause (as no one at a counter does) can
+// keep the lock from the others until their wait runs out; a server queues waiting postings.
+void pause(Db &db)
+{
+    if (!db.isServer())
+        QThread::msleep(2);
 }
 
 // A ticket of two lines for one member, settled with one yuan from the card and the rest in
@@ -66,6 +76,7 @@ int tickets(Db &db, int tag, int count, QTextStream &report)
         });
         if (!r.ok())
             return failed(QStringLiteral("ticket %1: %2").arg(i).arg(r.message));
+        pause(db);
         report << dh << ' ' << bm << ' ' << card.raw() << ' ' << due.raw() << ' '
                << codes.join(QLatin1Char(' ')) << '\n';
         report.flush();
@@ -85,6 +96,7 @@ int topUps(Db &db, int tag, int count, QTextStream &report)
         const PostResult r = TopUps::add(db, e);
         if (!r.ok())
             return failed(QStringLiteral("top-up %1: %2").arg(i).arg(r.message));
+        pause(db);
         report << e.hybm << ' ' << TopUps::amountOf(e.amount)->raw() << '\n';
         report.flush();
     }
