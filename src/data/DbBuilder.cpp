@@ -78,30 +78,38 @@ bool indexExists(Db &db, const char *name)
 // Gives a database made before the numbers were unique its unique indexes. A file that already
 // holds a number twice (written by an older version or by hand) is opened as it is, with its
 // plain index: refusing it would lock the shop out of its data, and making the index would fail.
-// It gains the index on the first opening after the duplicates are gone. One look-up per table
-// once the index is there.
+// It gains the index on the first opening after the duplicates are gone. Nor does an index that
+// cannot be made (a server user without the right, another counter making it at this moment)
+// keep the shop from its data: postings take the write lock, so numbers stay unique without it.
+// One look-up per table once the index is there.
 void ensureUniqueNumbers(Db &db)
 {
     for (const NumberIndex &n : numberIndexes) {
-        if (indexExists(db, n.unique))
-            continue;
-        const QString table = QString::fromLatin1(n.table);
-        if (db.scalar(Sql(QStringLiteral("select dh from %1 group by dh having count(*) > 1 limit 1")
-                              .arg(table)))
-                .isValid())
-            continue;
-        const QString statements = QStringLiteral("create unique index %1 on %2(dh);drop index if exists %3")
-                                       .arg(QString::fromLatin1(n.unique), table,
-                                            QString::fromLatin1(n.plain));
-        Transaction tx(db);
-        if (PgConnection *server = db.server()) {
-            server->script(statements.toUtf8());
-        } else {
-            QString error;
-            if (!execScript(db.handle(), statements.toUtf8(), &error))
-                throw DbError(error);
+        try {
+            if (indexExists(db, n.unique))
+                continue;
+            const QString table = QString::fromLatin1(n.table);
+            if (db.scalar(Sql(QStringLiteral("select dh from %1 group by dh having count(*) > 1 limit 1")
+                                  .arg(table)))
+                    .isValid()) {
+                qWarning("%s holds a number twice: its numbers stay without a unique index", n.table);
+                continue;
+            }
+            const QString statements =
+                QStringLiteral("create unique index %1 on %2(dh);drop index if exists %3")
+                    .arg(QString::fromLatin1(n.unique), table, QString::fromLatin1(n.plain));
+            Transaction tx(db);
+            if (PgConnection *server = db.server()) {
+                server->script(statements.toUtf8());
+            } else {
+                QString error;
+                if (!execScript(db.handle(), statements.toUtf8(), &error))
+                    throw DbError(error);
+            }
+            tx.commit();
+        } catch (const DbError &e) {
+            qWarning("%s: no unique index on its numbers: %s", n.table, qPrintable(e.message()));
         }
-        tx.commit();
     }
 }
 
