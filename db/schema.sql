@@ -384,7 +384,9 @@ CREATE TABLE cgtj1 (
     zje DEC4 NOT NULL DEFAULT 0      -- 金额
 );
 
--- Lookups by key that the screens make.
+-- Lookups by key that the screens make. The numbers of tickets and debts are unique (ux_): a
+-- second counter can never store a number again. A file made before these indexes gains them when
+-- it is opened, unless it already holds a number twice (then it keeps the plain idx_ index).
 CREATE INDEX idx_yhsz_yhmc ON yhsz(yhmc);
 CREATE INDEX idx_quanxian_yh_qx ON quanxian(yh, qx);
 CREATE INDEX idx_sp_txm ON sp(txm);
@@ -400,7 +402,7 @@ CREATE INDEX idx_zp_ppgg_txm_dw ON zp(ppgg, txm, dw);
 CREATE INDEX idx_zp_txm ON zp(txm);
 CREATE INDEX idx_szxm_lb_xm ON szxm(lb, xm);
 CREATE INDEX idx_rklx_lx ON rklx(lx);
-CREATE INDEX idx_xsglz_dh ON xsglz(dh);
+CREATE UNIQUE INDEX ux_xsglz_dh ON xsglz(dh);
 CREATE INDEX idx_xsglz_rq ON xsglz(rq);
 CREATE INDEX idx_xsglz_kdrq ON xsglz(kdrq);
 CREATE INDEX idx_xsglc_dh_bj ON xsglc(dh, bj);
@@ -411,10 +413,10 @@ CREATE INDEX idx_czfx_rq ON czfx(rq);
 CREATE INDEX idx_duihuan_rq ON duihuan(rq);
 CREATE INDEX idx_cgfx_rq ON cgfx(rq);
 CREATE INDEX idx_rkfx_rq ON rkfx(rq);
-CREATE INDEX idx_yffx_dh ON yffx(dh);
+CREATE UNIQUE INDEX ux_yffx_dh ON yffx(dh);
 CREATE INDEX idx_yffx_rq ON yffx(rq);
 CREATE INDEX idx_yffx_kdrq ON yffx(kdrq);
-CREATE INDEX idx_ysfx_dh ON ysfx(dh);
+CREATE UNIQUE INDEX ux_ysfx_dh ON ysfx(dh);
 CREATE INDEX idx_ysfx_rq ON ysfx(rq);
 CREATE INDEX idx_ysfx_kdrq ON ysfx(kdrq);
 CREATE INDEX idx_fkfx_dh ON fkfx(dh);

@@ -52,6 +52,67 @@ bool execScript(sqlite3 *h, const QByteArray &script, QString *error)
     return true;
 }
 
+// The columns whose numbers are unique, each with its unique index and the plain index that a
+// file made before took its place (db/schema.sql).
+struct NumberIndex {
+    const char *table;
+    const char *unique;
+    const char *plain;
+};
+constexpr NumberIndex numberIndexes[] = {
+    {"xsglz", "ux_xsglz_dh", "idx_xsglz_dh"},
+    {"yffx", "ux_yffx_dh", "idx_yffx_dh"},
+    {"ysfx", "ux_ysfx_dh", "idx_ysfx_dh"},
+};
+
+bool indexExists(Db &db, const char *name)
+{
+    return db.scalar(Sql(db.isServer() ? QStringLiteral("select 1 from pg_indexes where "
+                                                        "schemaname = current_schema() and indexname = ?")
+                                       : QStringLiteral("select 1 from sqlite_schema where "
+                                                        "type = 'index' and name = ?"),
+                         {QString::fromLatin1(name)}))
+        .isValid();
+}
+
+// Gives a database made before the numbers were unique its unique indexes. A file that already
+// holds a number twice (written by an older version or by hand) is opened as it is, with its
+// plain index: refusing it would lock the shop out of its data, and making the index would fail.
+// It gains the index on the first opening after the duplicates are gone. Nor does an index that
+// cannot be made (a server user without the right, another counter making it at this moment)
+// keep the shop from its data: postings take the write lock, so numbers stay unique without it.
+// One look-up per table once the index is there.
+void ensureUniqueNumbers(Db &db)
+{
+    for (const NumberIndex &n : numberIndexes) {
+        try {
+            if (indexExists(db, n.unique))
+                continue;
+            const QString table = QString::fromLatin1(n.table);
+            if (db.scalar(Sql(QStringLiteral("select dh from %1 group by dh having count(*) > 1 limit 1")
+                                  .arg(table)))
+                    .isValid()) {
+                qWarning("%s holds a number twice: its numbers stay without a unique index", n.table);
+                continue;
+            }
+            const QString statements =
+                QStringLiteral("create unique index %1 on %2(dh);drop index if exists %3")
+                    .arg(QString::fromLatin1(n.unique), table, QString::fromLatin1(n.plain));
+            Transaction tx(db);
+            if (PgConnection *server = db.server()) {
+                server->script(statements.toUtf8());
+            } else {
+                QString error;
+                if (!execScript(db.handle(), statements.toUtf8(), &error))
+                    throw DbError(error);
+            }
+            tx.commit();
+        } catch (const DbError &e) {
+            qWarning("%s: no unique index on its numbers: %s", n.table, qPrintable(e.message()));
+        }
+    }
+}
+
 // On a server the schema version is a row of ykt_meta (SQLite keeps it in the file's header).
 int serverSchemaVersion(Db &db)
 {
@@ -180,6 +241,7 @@ Check checkAndMigrate(Db &db, QString *reason)
             db.exec(Sql(QStringLiteral("PRAGMA user_version = %1").arg(version)));
             tx.commit();
         }
+        ensureUniqueNumbers(db);
     } catch (const DbError &e) {
         // A table that is missing (no ykt_meta) means the file is some other database.
         *reason = e.message();

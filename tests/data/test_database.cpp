@@ -103,6 +103,47 @@ TEST(Database, TransactionRollsBackUnlessCommitted)
     EXPECT_EQ(db.scalar(Sql("select count(*) from lb")).toInt(), 2);
 }
 
+TEST(Database, TicketAndDebtNumbersAreUniqueAndAnOlderFileWithDuplicatesStillOpens)
+{
+    TestDb t;
+    Db &db = t.db();
+    // Statements as written, in either dialect's own runner (indexes are not prepared).
+    auto raw = [&](const QString &sql) {
+        if (PgConnection *server = db.server())
+            server->script(sql.toUtf8());
+        else
+            for (const QString &one : sql.split(QLatin1Char(';')))
+                db.exec(Sql(one));
+    };
+    for (const char *table : {"xsglz", "ysfx", "yffx"}) {
+        const QString insert = QStringLiteral("insert into %1 (dh) values ('XS202403050001')").arg(table);
+        db.exec(Sql(insert));
+        EXPECT_THROW(db.exec(Sql(insert)), DbError) << table;
+        EXPECT_EQ(db.scalar(Sql(QStringLiteral("select count(*) from %1").arg(table))).toInt(), 1);
+    }
+
+    // A database made before the numbers were unique, which holds a ticket number twice: it
+    // opens with its data as it is, and gains the unique index once the duplicate is gone.
+    raw("drop index ux_xsglz_dh; create index idx_xsglz_dh on xsglz(dh);"
+        "insert into xsglz (dh) values ('XS202403050001')");
+    auto indexes = [&] {
+        Db again(db.path());
+        QString why;
+        EXPECT_EQ(again.open(&why), Db::OpenStatus::Ok) << why.toStdString();
+        const QString sql = again.isServer()
+                                ? "select string_agg(indexname, ',' order by indexname) from pg_indexes "
+                                  "where schemaname = current_schema() and indexname in ('idx_xsglz_dh', 'ux_xsglz_dh')"
+                                : "select group_concat(name, ',') from (select name from sqlite_schema "
+                                  "where name in ('idx_xsglz_dh', 'ux_xsglz_dh') order by name)";
+        return again.scalar(Sql(sql)).toString();
+    };
+    EXPECT_EQ(indexes().toStdString(), "idx_xsglz_dh");
+    EXPECT_EQ(db.scalar(Sql("select count(*) from xsglz where dh = 'XS202403050001'")).toInt(), 2);
+    db.exec(Sql("delete from xsglz where id = (select max(id) from xsglz)"));
+    EXPECT_EQ(indexes().toStdString(), "ux_xsglz_dh");
+    EXPECT_THROW(db.exec(Sql("insert into xsglz (dh) values ('XS202403050001')")), DbError);
+}
+
 TEST(Database, CreateRefusesToLeaveAHalfMadeFile)
 {
     QTemporaryDir dir;

@@ -207,6 +207,36 @@ TEST(LedgerNumbers, TodaysDateAndARestartEveryDay)
     EXPECT_EQ(Ledger::nextNumber(Book::Receivables).dh, QStringLiteral("YS202403060001"));
 }
 
+TEST(LedgerNumbers, ANumberTakenByAnotherCounterSinceIsReplacedByTheNextAtSaving)
+{
+    TestDb t;
+    Db &db = t.db();
+    fixDay(2024, 3, 5);
+    const struct {
+        Book book;
+        const char *shown;
+        const char *other;  // what another counter saved meanwhile, nothing when empty
+        bool repayment;
+        const char *saved;
+    } cases[] = {
+        {Book::Receivables, "YS202403050001", "", false, "YS202403050001"},
+        {Book::Receivables, "YS202403050002", "YS202403050002", false, "YS202403050003"},
+        // A repayment of the number (its debt paid off and gone) takes it as well.
+        {Book::Payables, "YF202403050001", "YF202403050001", true, "YF202403050002"},
+    };
+    for (const auto &c : cases) {
+        if (*c.other) {
+            if (c.repayment)
+                ASSERT_TRUE(Ledger::addRepayment(db, c.book, repayment(c.book, c.other, "5", "2024-03-05")).ok());
+            else
+                ASSERT_TRUE(Ledger::addDebt(db, c.book, receivable(c.other, "5")).ok());
+        }
+        const DayNumber n = Ledger::numberToSave(db, c.book, c.shown);
+        EXPECT_TRUE(n.ok()) << c.shown;
+        EXPECT_EQ(n.dh, QString::fromLatin1(c.saved)) << c.shown;
+    }
+}
+
 TEST(LedgerDebts, ADebtOfNothingIsRefused)
 {
     TestDb t;
@@ -267,6 +297,11 @@ TEST(LedgerRepayments, AppliedToTheFirstDebtOfTheNumberAsStoredNow)
 {
     TestDb t;
     Db &db = t.db();
+    // A number twice, as an older file may hold it (the numbers are unique since).
+    if (db.isServer())
+        db.server()->script("drop index ux_ysfx_dh");
+    else
+        db.exec(Sql("drop index ux_ysfx_dh"));
     Ledger::addDebt(Book::Receivables, receivable("YS202403050001", "100"));
     Ledger::addDebt(Book::Receivables, receivable("YS202403050001", "70"));
     // The amount was changed after a screen read it: the repayment works on what is stored.

@@ -225,7 +225,7 @@ TEST(ColumnSets, TablesColourTheirRowsUnderTheirLegend)
         {"xsglz",
          [&] {
              for (const char16_t *shbj : {u"未审核", u"已审核"})
-                 db.exec(Sql("insert into xsglz (dh, shbj) values ('XS', ?)", {shbj}));
+                 db.exec(Sql("insert into xsglz (dh, shbj) values ('XS' || ?, ?)", {shbj, shbj}));
          },
          {true, false}, GridLegend::Kind::GreenBackground, u"未审核单据"},
         {"zp",

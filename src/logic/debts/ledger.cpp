@@ -130,6 +130,18 @@ DayNumber numberAfter(Db &db, Book book, const QString &justUsed)
     return DayNumbering::following(db, prefix(book), numberPlaces(book), justUsed);
 }
 
+DayNumber numberToSave(Db &db, Book book, const QString &shown)
+{
+    for (const DayNumbering::Place &place : numberPlaces(book)) {
+        if (db.scalar(Sql(QStringLiteral("select 1 from %1 where %2 = ? limit 1")
+                              .arg(place.table, place.column),
+                          {shown}))
+                .isValid())
+            return nextNumber(db, book);
+    }
+    return {shown, QString()};
+}
+
 std::optional<Debt> findDebt(Db &db, Book book, const QString &dh)
 {
     Statement st(db, Sql(QStringLiteral("select ") + debtColumns(book) + QStringLiteral(" from ")

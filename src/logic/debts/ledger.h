@@ -71,6 +71,10 @@ DayNumber nextNumber(Db &db, Book book);
 DayNumber nextNumber(Book book);
 // The number for the next entry after one just saved.
 DayNumber numberAfter(Db &db, Book book, const QString &justUsed);
+// The number a new debt is saved under, asked inside the save's transaction (which holds the
+// database's write lock): the number the dialog showed, or, when another counter has saved a
+// debt or repayment under it since, the next number of the day (nextNumber).
+DayNumber numberToSave(Db &db, Book book, const QString &shown);
 
 // The first debt row (in order of entry) with that number.
 std::optional<Debt> findDebt(Db &db, Book book, const QString &dh);

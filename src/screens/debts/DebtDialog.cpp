@@ -108,7 +108,12 @@ void DebtDialog::writeExtra(Dataset &ds)
     if (!adding())
         return;
     ds.setValue(QStringLiteral("kdrq"), Clock::todayText());
-    ds.setValue(QStringLiteral("dh"), LabelDh->text());
+    // Another counter may have saved under the number shown since the dialog opened.
+    const DayNumber number = Ledger::numberToSave(DM1().ADOC1, book_, LabelDh->text());
+    if (!number.ok())
+        throw DbError(number.refusal);
+    LabelDh->setText(number.dh);
+    ds.setValue(QStringLiteral("dh"), number.dh);
 }
 
 void DebtDialog::afterSave()

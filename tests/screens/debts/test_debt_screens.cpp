@@ -153,6 +153,32 @@ TEST(ReceivableDialog, LooksUpTheMemberChecksInOrderAndNumbersInSeries)
     EXPECT_EQ(list.totalText("qk"), QStringLiteral("71.74"));
 }
 
+TEST(ReceivableDialog, ANumberAnotherCounterSavedMeanwhileIsNotStoredTwice)
+{
+    TestDb t;
+    fixDay();
+    Messages::Recorder rec;
+    addMember(QStringLiteral("8001"), QStringLiteral("李娟"));
+    Fysfx1 list;
+    list.show();
+    withModal<Ftjysfx1>(
+        [&](Ftjysfx1 &d) {
+            EXPECT_EQ(d.LabelDh->text(), QStringLiteral("YS202403050001"));
+            // A second counter's dialog showed the same number and saved first.
+            addReceivable(QStringLiteral("YS202403050001"), "12");
+            d.Edit1->setText(QStringLiteral("8001"));
+            d.Edit4->setText(QStringLiteral("30"));
+            d.Edit3->setText(QStringLiteral("王敏"));
+            d.save();
+            EXPECT_TRUE(rec.entries().isEmpty()) << rec.last().toStdString();
+            EXPECT_EQ(d.LabelDh->text(), QStringLiteral("YS202403050003"));
+            d.close();
+        },
+        [&] { list.run(Command::Add); });
+    EXPECT_EQ(debtLeft("ysfx", "YS202403050001"), QStringLiteral("12"));
+    EXPECT_EQ(debtLeft("ysfx", "YS202403050002"), QStringLiteral("30"));
+}
+
 TEST(PayableList, ADayFullOfNumbersOpensNoDialogAndModifyKeepsTheNumber)
 {
     TestDb t;
