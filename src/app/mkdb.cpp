@@ -4,8 +4,12 @@
 // Given a server address (postgresql://user:password@/database?host=...&port=...) it makes the
 // shop's tables and built-in rows in that server database, which the server's administrator has
 // created empty; one that holds them already is left as it is too.
+//
+// ykt_mkdb --move <YKTData1.mdb> postgresql://... moves a shop's file into such an empty server
+// database instead (ShopMove: one transaction, counts and money sums checked).
 #include "data/Db.h"
 #include "data/DbBuilder.h"
+#include "logic/admin/shop_move.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -14,8 +18,15 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--move") == 0) {
+        const ShopMove::Outcome out = ShopMove::move(QString::fromLocal8Bit(argv[2]),
+                                                     QString::fromLocal8Bit(argv[3]));
+        std::fprintf(out.ok ? stdout : stderr, "%s\n", out.message.toUtf8().constData());
+        return out.ok ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: ykt_mkdb <path of YKTData1.mdb | postgresql://...>\n");
+        std::fprintf(stderr, "usage: ykt_mkdb <path of YKTData1.mdb | postgresql://...>\n"
+                             "       ykt_mkdb --move <path of YKTData1.mdb> postgresql://...\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);

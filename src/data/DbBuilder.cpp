@@ -124,30 +124,19 @@ int serverSchemaVersion(Db &db)
 
 // Makes the tables and built-in rows in the server database the location names, which must hold
 // none of ours yet; one transaction, so a failure leaves it as it was.
-bool createServerDatabase(const QString &location, const QString &schema, const QString &seed,
-                          QString *error)
+bool createServerDatabase(const QString &location, QString *error)
 {
     PgConnection server;
     if (!server.connect(location, error))
         return false;
     try {
-        const PgResult existing = server.run(
-            QStringLiteral("select count(*) from information_schema.tables "
-                           "where table_schema = current_schema() and table_name = ?"),
-            {QStringLiteral("ykt_meta")});
-        if (existing.integer(0, 0) != 0) {
+        if (serverHoldsShop(server)) {
             if (error)
                 *error = QStringLiteral("the database exists already");
             return false;
         }
         server.script("BEGIN");
-        server.script("CREATE DOMAIN dec4 AS bigint");
-        server.script(PgConnection::translateSchema(schema));
-        server.script(seed.toUtf8());
-        server.script("CREATE TABLE ykt_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)");
-        server.run(QStringLiteral("INSERT INTO ykt_meta (name, value) VALUES (?, ?), (?, ?)"),
-                   {QStringLiteral("password_check"), passwordCheckValue(),
-                    QStringLiteral("schema_version"), QString::number(schemaVersion)});
+        makeServerSchema(server, true);
         if (server.script("COMMIT") != "COMMIT")
             throw DbError(QStringLiteral("the transaction was rolled back"));
     } catch (const DbError &e) {
@@ -159,6 +148,30 @@ bool createServerDatabase(const QString &location, const QString &schema, const 
 }
 
 }  // namespace
+
+bool serverHoldsShop(PgConnection &server)
+{
+    const PgResult existing = server.run(
+        QStringLiteral("select count(*) from information_schema.tables "
+                       "where table_schema = current_schema() and table_name = ?"),
+        {QStringLiteral("ykt_meta")});
+    return existing.integer(0, 0) != 0;
+}
+
+void makeServerSchema(PgConnection &server, bool builtInRows)
+{
+    const QString schema = resourceText(QStringLiteral(":/db/schema.sql"));
+    if (schema.isEmpty())
+        throw DbError(QStringLiteral("schema not found"));
+    server.script("CREATE DOMAIN dec4 AS bigint");
+    server.script(PgConnection::translateSchema(schema));
+    if (builtInRows)
+        server.script(resourceText(QStringLiteral(":/db/seed.sql")).toUtf8());
+    server.script("CREATE TABLE ykt_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    server.run(QStringLiteral("INSERT INTO ykt_meta (name, value) VALUES (?, ?), (?, ?)"),
+               {QStringLiteral("password_check"), passwordCheckValue(),
+                QStringLiteral("schema_version"), QString::number(schemaVersion)});
+}
 
 QString passwordCheckValue()
 {
@@ -177,7 +190,7 @@ bool createDatabase(const QString &path, QString *error)
         return false;
     }
     if (PgConnection::isServerLocation(path))
-        return createServerDatabase(path, schema, seed, error);
+        return createServerDatabase(path, error);
     const QString temp = path + QStringLiteral(".new");
     QFile::remove(temp);
     sqlite3 *h = nullptr;

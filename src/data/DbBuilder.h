@@ -4,6 +4,7 @@
 #include <QString>
 
 class Db;
+class PgConnection;
 
 namespace DbBuilder {
 
@@ -18,6 +19,13 @@ QString passwordCheckValue();
 // Writes a new database at path (which must not exist). False with a reason on failure; a
 // half-made file is never left behind.
 bool createDatabase(const QString &path, QString *error = nullptr);
+
+// Whether the server database the connection is in (its current schema) holds a shop already.
+bool serverHoldsShop(PgConnection &server);
+// Makes the shop's tables, with the built-in rows or without (a shop moved from a file brings
+// its own), and the password and version rows, on the connection, inside the transaction the
+// caller has begun. Throws DbError.
+void makeServerSchema(PgConnection &server, bool builtInRows);
 
 enum class Check { Ok, Foreign, Failed };
 // Called by Db::open on the freshly opened connection.

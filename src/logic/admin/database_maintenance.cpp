@@ -23,27 +23,6 @@ bool syncFile(const QString &path, int flags)
     return ok;
 }
 
-// What a file that Db::open refused is, in the operator's words.
-QString refusalText(Db::OpenStatus status, const QString &detail)
-{
-    using S = Db::OpenStatus;
-    switch (status) {
-    case S::Ok: return {};
-    case S::Missing: return QStringLiteral("找不到所选的文件。");
-    case S::NoAccess: return QStringLiteral("无法读取所选的文件（%1）。").arg(detail);
-    case S::Locked: return QStringLiteral("所选的文件正被其他程序使用。");
-    case S::NotADatabase: return QStringLiteral("所选的文件不是数据库文件。");
-    case S::Truncated: return QStringLiteral("所选的文件不完整（复制或保存时被中断）。");
-    case S::Damaged: return QStringLiteral("所选的文件已损坏，未通过完整性检查。");
-    case S::Foreign: return QStringLiteral("所选的文件不是本软件的数据库（密码或版本不符）。");
-    case S::Newer:
-        return QStringLiteral("所选的文件来自更新版本的本软件（数据版本%1），本软件无法打开。").arg(detail);
-    case S::MissingTables: return QStringLiteral("所选的文件缺少数据表：%1。").arg(detail);
-    case S::Failed: break;
-    }
-    return QStringLiteral("所选的文件无法打开（%1）。").arg(detail);
-}
-
 // The user tables of an open database with their row counts.
 QList<QPair<QString, qint64>> rowCounts(Db &db)
 {
@@ -90,6 +69,27 @@ Outcome replaceLive(DataModule &dm, const QString &ready)
 }
 
 }  // namespace
+
+// What a file that Db::open refused is, in the operator's words.
+QString refusalText(Db::OpenStatus status, const QString &detail)
+{
+    using S = Db::OpenStatus;
+    switch (status) {
+    case S::Ok: return {};
+    case S::Missing: return QStringLiteral("找不到所选的文件。");
+    case S::NoAccess: return QStringLiteral("无法读取所选的文件（%1）。").arg(detail);
+    case S::Locked: return QStringLiteral("所选的文件正被其他程序使用。");
+    case S::NotADatabase: return QStringLiteral("所选的文件不是数据库文件。");
+    case S::Truncated: return QStringLiteral("所选的文件不完整（复制或保存时被中断）。");
+    case S::Damaged: return QStringLiteral("所选的文件已损坏，未通过完整性检查。");
+    case S::Foreign: return QStringLiteral("所选的文件不是本软件的数据库（密码或版本不符）。");
+    case S::Newer:
+        return QStringLiteral("所选的文件来自更新版本的本软件（数据版本%1），本软件无法打开。").arg(detail);
+    case S::MissingTables: return QStringLiteral("所选的文件缺少数据表：%1。").arg(detail);
+    case S::Failed: break;
+    }
+    return QStringLiteral("所选的文件无法打开（%1）。").arg(detail);
+}
 
 Outcome restore(DataModule &dm, const QString &backupFile)
 {

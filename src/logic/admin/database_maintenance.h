@@ -3,6 +3,8 @@
 // checked file in the place of the live one in a single rename, after every handle on the live
 // file has been closed; until that rename the live file is not written at all, so a refused or
 // failed attempt leaves it byte for byte as it was.
+#include "data/Db.h"
+
 #include <QString>
 
 class DataModule;
@@ -19,6 +21,9 @@ struct Outcome {
 // version this program can open, every table of the schema), on a copy beside the live file;
 // brings an older copy up to the current schema; then replaces the live file with it and
 // reopens the connection. The chosen file itself is only read.
+// Why a chosen file that Db::open refused cannot be used, in the operator's words.
+QString refusalText(Db::OpenStatus status, const QString &detail);
+
 Outcome restore(DataModule &dm, const QString &backupFile);
 
 // Writes a compacted copy of the database to "<database>.tmp", checks it (integrity and the

@@ -3,8 +3,13 @@
 #include "data/Db.h"
 #include "data/DbBuilder.h"
 #include "data/Messages.h"
+#include "data/Paths.h"
+#include "logic/admin/shop_move.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,11 +61,14 @@ DatabaseSettingsDialog::DatabaseSettingsDialog(const QString &path, QWidget *par
                        QStringLiteral("测试连接"));
     createButton = named(new QPushButton(QStringLiteral("新建数据库"), this), "createButton",
                          QStringLiteral("新建数据库"));
+    moveButton = named(new QPushButton(QStringLiteral("迁移数据…"), this), "moveButton",
+                       QStringLiteral("迁移数据"));
+    moveButton->setToolTip(QStringLiteral("把本机的数据库文件中的全部数据迁移到服务器上新建的空数据库"));
     okButton = named(new QPushButton(QStringLiteral("确定"), this), "okButton",
                      QStringLiteral("确定"));
     cancelButton = named(new QPushButton(QStringLiteral("取消"), this), "cancelButton",
                          QStringLiteral("取消"));
-    for (QPushButton *b : {testButton, createButton, okButton, cancelButton})
+    for (QPushButton *b : {testButton, createButton, moveButton, okButton, cancelButton})
         b->setAutoDefault(false);
 
     auto *serverBox = new QGroupBox(this);
@@ -74,6 +82,7 @@ DatabaseSettingsDialog::DatabaseSettingsDialog(const QString &path, QWidget *par
     serverButtons->addStretch();
     serverButtons->addWidget(testButton);
     serverButtons->addWidget(createButton);
+    serverButtons->addWidget(moveButton);
     form->addRow(serverButtons);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -106,6 +115,7 @@ DatabaseSettingsDialog::DatabaseSettingsDialog(const QString &path, QWidget *par
     connect(fileChoice, &QRadioButton::toggled, this, &DatabaseSettingsDialog::updateEnabled);
     connect(testButton, &QPushButton::clicked, this, &DatabaseSettingsDialog::testClick);
     connect(createButton, &QPushButton::clicked, this, &DatabaseSettingsDialog::createClick);
+    connect(moveButton, &QPushButton::clicked, this, &DatabaseSettingsDialog::moveClick);
     connect(okButton, &QPushButton::clicked, this, &DatabaseSettingsDialog::okClick);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -114,7 +124,7 @@ void DatabaseSettingsDialog::updateEnabled()
 {
     const bool server = serverChoice->isChecked();
     for (QWidget *w : std::initializer_list<QWidget *>{host, port, database, user, password,
-                                                       testButton, createButton})
+                                                       testButton, createButton, moveButton})
         w->setEnabled(server);
 }
 
@@ -183,6 +193,51 @@ void DatabaseSettingsDialog::createClick()
         Messages::info(QStringLiteral("数据库已建立！"), this);
     else
         Messages::error(QStringLiteral("无法建立数据库：") + why, this);
+}
+
+void DatabaseSettingsDialog::moveClick()
+{
+    if (!entered())
+        return;
+    const QString suggested = Paths::databaseFile();
+    const QString file =
+        fileChooser ? fileChooser(this, suggested)
+                    : QFileDialog::getOpenFileName(this, QStringLiteral("选择要迁移的数据库文件"), suggested,
+                                                   QStringLiteral("数据库文件（*.mdb） (*.mdb);;所有文件 (*)"));
+    if (!file.isEmpty())
+        moveFrom(file);
+}
+
+void DatabaseSettingsDialog::moveFrom(const QString &file)
+{
+    const std::optional<ServerSettings> s = entered();
+    if (!s)
+        return;
+    if (!Messages::ask(QStringLiteral("把数据库文件“%1”中的全部数据迁移到服务器的数据库“%2”吗？\n"
+                                      "服务器的数据库须是新建的空数据库；数据文件中的数据不会改变。")
+                           .arg(QFileInfo(file).fileName(), s->database),
+                       Messages::Buttons::YesNo, this))
+        return;
+    ShopMove::Outcome out;
+    {
+        BusyCursor busy;
+        QProgressDialog progress(QStringLiteral("正在迁移数据…"), QStringLiteral("取消"), 0, 1000, this);
+        progress.setWindowTitle(QStringLiteral("迁移数据"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(300);
+        out = ShopMove::move(file, s->location(),
+                             [&progress](qint64 done, qint64 total, const QString &table) {
+                                 progress.setValue(total > 0 ? int(done * 1000 / total) : 0);
+                                 if (!table.isEmpty())
+                                     progress.setLabelText(QStringLiteral("正在迁移数据：%1").arg(table));
+                                 QCoreApplication::processEvents();
+                                 return !progress.wasCanceled();
+                             });
+    }
+    if (out.ok)
+        Messages::info(out.message, this);
+    else
+        Messages::error(QStringLiteral("数据迁移失败：") + out.message, this);
 }
 
 void DatabaseSettingsDialog::okClick()

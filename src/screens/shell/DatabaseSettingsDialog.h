@@ -2,11 +2,12 @@
 // "数据库设置", reached from the login window: where the shop's database is. Either the program's
 // own file YKTData1.mdb, or a PostgreSQL server that several counters share (ServerSettings). The
 // dialog can test the connection and make the shop's tables and built-in rows in an empty server
-// database. A saved password is never shown again: its field stays empty, and left empty it keeps
+// database, or move the shop's file into an empty one ("迁移数据…"). A saved password is never shown again: its field stays empty, and left empty it keeps
 // the saved one. The choice takes effect at the next start.
 #include "data/ServerSettings.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -30,11 +31,18 @@ public:
     QLineEdit *password;
     QPushButton *testButton;
     QPushButton *createButton;
+    QPushButton *moveButton;
     QPushButton *okButton;
     QPushButton *cancelButton;
 
     void testClick();
     void createClick();
+    // Asks for the shop's file (fileChooser when set, as tests do; otherwise a file dialog),
+    // then moves it.
+    void moveClick();
+    // Moves the file into the server database entered, with a progress window and the result.
+    void moveFrom(const QString &file);
+    std::function<QString(QWidget *parent, const QString &suggested)> fileChooser;
     void okClick();
 
 private:

@@ -119,3 +119,45 @@ TEST(DatabaseSettings, OnAServerTheConnectionIsTestedAndANewDatabaseMade)
     ASSERT_TRUE(admin.connect(TestServer::location(), &why));
     admin.script(("drop database " + name).toUtf8());
 }
+
+TEST(DatabaseSettings, AShopsFileIsMovedIntoAnEmptyServerDatabaseOnce)
+{
+    if (!TestServer::enabled())
+        GTEST_SKIP() << "no PostgreSQL server in the environment (scripts/test-pg)";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("YKTData1.mdb"));
+    QString error;
+    ASSERT_TRUE(DbBuilder::createDatabase(file, &error)) << error.toStdString();
+    {
+        Db db(file);
+        ASSERT_EQ(db.open(), Db::OpenStatus::Ok);
+        db.exec(Sql(QStringLiteral("insert into kh (bm, mc, ye) values (?, ?, ?)"),
+                    {QStringLiteral("0001"), QStringLiteral("张三"), 88'0000}));  // beside the built-in one
+    }
+    const QString name = QStringLiteral("ykt_move_%1").arg(QCoreApplication::applicationPid());
+    PgConnection admin;
+    QString why;
+    ASSERT_TRUE(admin.connect(TestServer::location(), &why)) << why.toStdString();
+    admin.script(("drop database if exists " + name).toUtf8());
+    admin.script(("create database " + name).toUtf8());
+
+    Messages::Recorder rec;
+    DatabaseSettingsDialog d(dir.filePath(QStringLiteral("database.conf")));
+    d.serverChoice->setChecked(true);
+    d.host->setText(qEnvironmentVariable("YKT_PG_HOST"));
+    d.port->setValue(qEnvironmentVariable("YKT_PG_PORT", QStringLiteral("5432")).toInt());
+    d.user->setText(qEnvironmentVariable("YKT_PG_USER", QStringLiteral("postgres")));
+    d.database->setText(name);
+    ASSERT_TRUE(d.moveButton->isEnabled());
+    d.fileChooser = [&](QWidget *, const QString &) { return file; };
+    rec.answer(Messages::Answer::Yes);
+    d.moveButton->click();
+    EXPECT_TRUE(rec.last().startsWith(QStringLiteral("迁移完成！"))) << rec.last().toStdString();
+    EXPECT_TRUE(rec.last().contains(QStringLiteral("kh：2行"))) << rec.last().toStdString();
+    d.testButton->click();
+    EXPECT_EQ(rec.last(), QStringLiteral("连接成功！"));
+    rec.answer(Messages::Answer::Yes);
+    d.moveButton->click();  // a second time: the database holds the shop now
+    EXPECT_TRUE(rec.last().contains(QStringLiteral("已有店铺数据"))) << rec.last().toStdString();
+    admin.script(("drop database " + name).toUtf8());
+}
