@@ -86,7 +86,14 @@ TEST_F(ShopMoveTest, EveryRowArrivesWithItsIdAndTheServerContinuesAfterTheHighes
 {
     fillShop();
     QList<qint64> seen;
+    // A counter still working on the file while the move runs: the move takes the file as it
+    // was when it began, every table from the same moment.
+    Db counter(file);
+    ASSERT_EQ(counter.open(), Db::OpenStatus::Ok);
     const ShopMove::Outcome out = ShopMove::move(file, target, [&](qint64 done, qint64 total, const QString &) {
+        if (seen.isEmpty())
+            counter.exec(Sql(QStringLiteral("insert into kh (bm, mc, ye) values (?, ?, ?)"),
+                             {QStringLiteral("0009"), QStringLiteral("迟到的会员"), 1'0000}));
         seen << done;
         EXPECT_LE(done, total);
         return true;
@@ -95,6 +102,7 @@ TEST_F(ShopMoveTest, EveryRowArrivesWithItsIdAndTheServerContinuesAfterTheHighes
     EXPECT_TRUE(out.message.startsWith(QStringLiteral("迁移完成！"))) << out.message.toStdString();
     EXPECT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.last(), out.rows);
+    counter.exec(Sql(QStringLiteral("delete from kh where bm = ?"), {QStringLiteral("0009")}));
 
     Db source(file);
     ASSERT_EQ(source.open(), Db::OpenStatus::Ok);

@@ -164,6 +164,16 @@ Outcome move(const QString &file, const QString &serverLocation, const Progress 
     if (const Db::OpenStatus status = source.open(&why); status != Db::OpenStatus::Ok)
         return failed(DatabaseMaintenance::refusalText(status, why));
 
+    // Every table is read from one snapshot of the file, so a counter still posting to it while
+    // the move runs cannot leave a ticket on the server without its lines. The snapshot ends when
+    // the file is closed.
+    try {
+        source.exec(Sql(QStringLiteral("begin")));
+        source.scalar(Sql(QStringLiteral("select count(*) from ykt_meta")));
+    } catch (const DbError &e) {
+        return failed(QStringLiteral("无法读取数据库文件：") + e.message());
+    }
+
     PgConnection server;
     if (!server.connect(serverLocation, &why))
         return failed(QStringLiteral("无法连接数据库服务器：") + why);
