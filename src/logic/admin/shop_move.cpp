@@ -248,8 +248,9 @@ Outcome move(const QString &file, const QString &serverLocation, const Progress 
         out.message = QStringLiteral("迁移完成！共%1张表、%2行数据，行数和金额合计核对无误。")
                           .arg(tables.size())
                           .arg(out.rows);
-        if (!counts.isEmpty())
-            out.message += QLatin1Char('\n') + counts.join(QStringLiteral("，"));
+        // A few tables a line, so a shop with every table filled still fits a message box.
+        for (qsizetype i = 0; i < counts.size(); i += 5)
+            out.message += QLatin1Char('\n') + counts.mid(i, 5).join(QStringLiteral("，"));
         return out;
     } catch (const Abandon &a) {
         return failed(a.message);  // closing the connection rolls the transaction back
