@@ -195,13 +195,9 @@ void Fdanwei1::save()
         edit(2)->setFocus();
         return;
     }
-    QString why;
-    const std::optional<TicketPrinter::Destination> port = TicketPrinter::acceptSetting(CBport->currentText(), &why);
-    if (!port) {
-        Messages::info(QStringLiteral("小票打印机设置不对：") + why, this);
-        CBport->setFocus();
+    const std::optional<TicketPrinter::Destination> port = chosenPort();
+    if (!port)
         return;
-    }
     try {
         Dataset &shop = DM1().shop();
         if (shop.isEmpty())
@@ -226,6 +222,18 @@ void Fdanwei1::save()
     accept();
 }
 
+std::optional<TicketPrinter::Destination> Fdanwei1::chosenPort()
+{
+    QString why;
+    std::optional<TicketPrinter::Destination> port =
+        TicketPrinter::acceptSetting(CBport->currentText(), &why);
+    if (!port) {
+        Messages::info(QStringLiteral("小票打印机设置不对：") + why, this);
+        CBport->setFocus();
+    }
+    return port;
+}
+
 QString Fdanwei1::stripPrinter() const
 {
     return CBprinter->currentData().toString();
@@ -233,13 +241,9 @@ QString Fdanwei1::stripPrinter() const
 
 void Fdanwei1::testPort()
 {
-    QString why;
-    const std::optional<TicketPrinter::Destination> port = TicketPrinter::acceptSetting(CBport->currentText(), &why);
-    if (!port) {
-        Messages::info(QStringLiteral("小票打印机设置不对：") + why, this);
-        CBport->setFocus();
+    const std::optional<TicketPrinter::Destination> port = chosenPort();
+    if (!port)
         return;
-    }
     const ReceiptResult result = ReceiptPrinter::printTestTicket(edit(2)->text(), port->text());
     if (!result.ok) {
         showReceiptFailure(result, this);

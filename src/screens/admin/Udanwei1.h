@@ -1,7 +1,11 @@
 #pragma once
 // Fdanwei1, "填写店铺信息": the shop row (name, print heading, contacts, footers) and the
 // receipt printing mode.
+#include "logic/receipts/ticket_printer.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -33,6 +37,8 @@ public:
     void save();
     void testPort();
     void testPrinter();
+    // The ticket printer typed or chosen, or nothing after saying why it cannot be used.
+    std::optional<TicketPrinter::Destination> chosenPort();
     // The printer chosen for the 57 mm strips; empty for the system's default.
     QString stripPrinter() const;
     // The print mode of the selected button ("不打印" when none other is).

@@ -304,8 +304,9 @@ TEST(Startup, WithoutADisplayTheProgramEndsWithAChineseMessage)
         EXPECT_EQ(program.exitCode(), 1);
         const QString err = QString::fromUtf8(program.readAllStandardError());
         EXPECT_TRUE(err.endsWith(QString::fromUtf8(Startup::noDisplayMessage))) << err.toStdString();
-        if (!c.display)
+        if (!c.display) {
             EXPECT_EQ(err, QString::fromUtf8(Startup::noDisplayMessage));
+        }
         // Nothing is made on the way out.
         EXPECT_TRUE(QDir(home.path()).isEmpty());
     }
