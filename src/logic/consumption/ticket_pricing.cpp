@@ -191,6 +191,17 @@ Totals totals(Db &db, const QString &dh)
     return t;
 }
 
+Totals totalsOf(const QList<Line> &lines)
+{
+    Totals t;
+    for (const Line &l : lines) {
+        t.sl += l.sl;
+        t.je += l.je;
+        t.bcjf += l.bcjf;
+    }
+    return t;
+}
+
 Added addLine(Db &db, const QString &dh, const Goods &goods, Decimal zk, const QString &level)
 {
     if (goods.ppgg.isEmpty())

@@ -140,6 +140,8 @@ struct Totals {
     Decimal bcjf;
 };
 Totals totals(Db &db, const QString &dh);
+// The same sums over lines already read.
+Totals totalsOf(const QList<Line> &lines);
 
 struct Added {
     qint64 id = 0;    // the new line's id

@@ -380,7 +380,6 @@ void Ftjxsd1::reloadLines()
     // The grid shows every line of the ticket that is not removed; on a new ticket those are
     // exactly its unsaved lines.
     DBGrid1->setRowCount(int(lines_.size()));
-    Decimal sl, je, points;
     for (int r = 0; r < lines_.size(); ++r) {
         const Line &l = lines_.at(r);
         const QStringList cells = {l.txm, l.ppgg, l.dw, l.sl.plain(), l.jg.format2(), l.je.format2()};
@@ -392,15 +391,13 @@ void Ftjxsd1::reloadLines()
                 item->setForeground(Qt::red);
             DBGrid1->setItem(r, c, item);
         }
-        sl += l.sl;
-        je += l.je;
-        points += l.bcjf;
     }
     if (!lines_.isEmpty())
         DBGrid1->setCurrentCell(qBound(0, keep, int(lines_.size()) - 1), 0);
-    E1->setText(sl.plain());
-    E2->setText(je.plain());
-    bcjf->setText(points.plain());
+    const TicketPricing::Totals sums = TicketPricing::totalsOf(lines_);
+    E1->setText(sums.sl.plain());
+    E2->setText(sums.je.plain());
+    bcjf->setText(sums.bcjf.plain());
 }
 
 int Ftjxsd1::currentLineRow() const

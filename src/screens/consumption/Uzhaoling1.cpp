@@ -119,13 +119,14 @@ Fzhaoling1::Fzhaoling1(Ftjxsd1 *ticketScreen) : QDialog(ticketScreen), ticket_(t
     outer->addSpacing(6);
     outer->addLayout(buttons);
 
-    // What the ticket hands over.
-    const Decimal points = Decimal::parseOrZero(ticket_->bcjf->text());
-    bcjf->setText(ticket_->bcjf->text());
-    zjf->setText((Decimal::parseOrZero(ticket_->zjf->text()) + points).plain());
+    // What the ticket hands over, as the ticket screen holds it (not read back from its fields).
+    const TicketPricing::Totals sums = TicketPricing::totalsOf(ticket_->lines());
+    const Decimal memberPoints = ticket_->member() ? ticket_->member()->zjf : Decimal();
+    bcjf->setText(sums.bcjf.plain());
+    zjf->setText((memberPoints + sums.bcjf).plain());
     ye->setText(ticket_->ye->text());
     zhifu2->setText(QStringLiteral("0"));
-    yse->setText(TP::amountDue(Decimal::parseOrZero(ticket_->E2->text())).format1());
+    yse->setText(TP::amountDue(sums.je).format1());
     setDefaultCardPayment();
     CheckBox1->setChecked(true);
 

@@ -6,7 +6,7 @@
 #include "data/Messages.h"
 #include "screens/consumption/Uxsfx1.h"
 #include "screens/finance/BackgroundRun.h"
-#include "screens/shell/Umain1.h"
+#include "screens/shell/Screens.h"
 #include "widgets/ColumnSets.h"
 #include "widgets/ReportCatalog.h"
 #include "widgets/ReportList.h"
@@ -168,10 +168,7 @@ ListScreen *StatisticsScreen::showDetail()
     line.fenzu = ds.text(QStringLiteral("fenzu"));
     const Where where = detail(config_.source, filter_, line);
 
-    QWidget *w = nullptr;
-    if (Fmain1 *main = Fmain1::instance())
-        w = main->openInner(config_.detailForm);
-    auto *list = qobject_cast<ListScreen *>(w);
+    auto *list = qobject_cast<ListScreen *>(Screens::openInner(config_.detailForm));
     if (!list) {
         Messages::warning(config_.detailMissing, this);
         return nullptr;

@@ -114,4 +114,10 @@ bool showInner(QWidget *w)
     return true;
 }
 
+QWidget *openInner(const QString &formName)
+{
+    Fmain1 *main = Fmain1::instance();
+    return main ? main->openInner(formName) : nullptr;
+}
+
 }  // namespace Screens
