@@ -169,19 +169,7 @@ TEST_F(Counters, AServerConnectionCutDuringCheckoutLeavesNoTraceAndTheTicketCanB
     tk.zhidan = QStringLiteral("系统管理员");
     const Payment payment{due, Decimal::fromInt(20), due - Decimal::fromInt(20), false};
 
-    auto state = [&] {
-        QStringList out;
-        for (const char *table : {"xsglz", "xsglc", "xsfx", "ysfx", "sp", "kh"}) {
-            Statement st(db(), Sql(QStringLiteral("select * from %1 order by id").arg(QLatin1String(table))));
-            while (st.next()) {
-                QStringList row{QLatin1String(table)};
-                for (int i = 0; i < st.columnCount(); ++i)
-                    row << st.value(i).toString();
-                out << row.join('|');
-            }
-        }
-        return out;
-    };
+    auto state = [&] { return tableRows(db(), {"xsglz", "xsglc", "xsfx", "ysfx", "sp", "kh"}); };
     const QStringList before = state();
 
     // The checkout stops at its second detail row (header, first detail and the first stock

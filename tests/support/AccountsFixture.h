@@ -91,18 +91,7 @@ protected:
     // Every row of the tables these postings touch, as text.
     QStringList snapshot()
     {
-        QStringList out;
-        for (const char *table : {"czfx", "duihuan", "kh", "zp"}) {
-            Statement st(db(), Sql(QStringLiteral("select * from %1 order by id")
-                                       .arg(QLatin1String(table))));
-            while (st.next()) {
-                QStringList row{QLatin1String(table)};
-                for (int i = 0; i < st.columnCount(); ++i)
-                    row << st.value(i).toString();
-                out << row.join('|');
-            }
-        }
-        return out;
+        return tableRows(db(), {"czfx", "duihuan", "kh", "zp"});
     }
 
     TestDb t;

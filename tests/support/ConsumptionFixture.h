@@ -105,18 +105,7 @@ protected:
     // nothing of it remains.
     QStringList snapshot()
     {
-        QStringList out;
-        for (const char *table : {"xsglz", "xsglc", "xsfx", "ysfx", "sp", "kh"}) {
-            Statement st(db(), Sql(QStringLiteral("select * from %1 order by id")
-                                       .arg(QLatin1String(table))));
-            while (st.next()) {
-                QStringList row{QLatin1String(table)};
-                for (int i = 0; i < st.columnCount(); ++i)
-                    row << st.value(i).toString();
-                out << row.join('|');
-            }
-        }
-        return out;
+        return tableRows(db(), {"xsglz", "xsglc", "xsfx", "ysfx", "sp", "kh"});
     }
 
     TestDb t;

@@ -5,16 +5,19 @@
 // it is an SQLite file in the program folder.
 #include "data/Clock.h"
 #include "data/DataModule.h"
+#include "data/Db.h"
 #include "data/DbBuilder.h"
 #include "data/Paths.h"
 #include "data/PgConnection.h"
 #include "data/Session.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 
 // The PostgreSQL server the tests run on, when the environment names one.
@@ -99,6 +102,24 @@ inline void stopFailing(Db &db, const QString &name)
         db.exec(Sql(QStringLiteral("drop trigger ") + name));
     else
         db.server()->script(QStringLiteral("drop function %1_fails() cascade").arg(name).toUtf8());
+}
+
+// Every row of the tables, in order of entry, as text: taken before and after a posting that
+// must leave no trace.
+inline QStringList tableRows(Db &db, std::initializer_list<const char *> tables)
+{
+    QStringList out;
+    for (const char *table : tables) {
+        Statement st(db, Sql(QStringLiteral("select * from %1 order by id")
+                                 .arg(QLatin1String(table))));
+        while (st.next()) {
+            QStringList row{QLatin1String(table)};
+            for (int i = 0; i < st.columnCount(); ++i)
+                row << st.value(i).toString();
+            out << row.join('|');
+        }
+    }
+    return out;
 }
 
 class TestDb {

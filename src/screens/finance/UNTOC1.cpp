@@ -62,8 +62,8 @@ Fntoc1::Fntoc1(QWidget *parent) : QWidget(parent)
     Edit2->setReadOnly(true);
     // Wide enough for the capitals of the largest amount the field takes.
     Edit2->setMinimumWidth(
-        Edit2->fontMetrics().horizontalAdvance(AmountToCapitals(Decimal::parseOrZero(
-            QStringLiteral("99999999999999.99"))))
+        Edit2->fontMetrics().horizontalAdvance(AmountToCapitals(
+            *Decimal::parse(QStringLiteral("99999999999999.99"))))
         + 24);
 
     auto *label1 = new QLabel(QStringLiteral("金额小写"), this);
@@ -113,6 +113,20 @@ void Fntoc1::showEvent(QShowEvent *event)
     Edit1->selectAll();
 }
 
+namespace {
+
+// The amount typed, a lone "." (or "-", "-.") reading as 0; nothing when it is no number.
+std::optional<Decimal> typedAmount(const QString &text)
+{
+    static const QStringList zeroes = {QStringLiteral("."), QStringLiteral("-"),
+                                       QStringLiteral("-.")};
+    if (zeroes.contains(text))
+        return Decimal();
+    return Decimal::parse(text);
+}
+
+}  // namespace
+
 void Fntoc1::BitBtn1Click()
 {
     const QString text = Edit1->text().trimmed();
@@ -121,8 +135,13 @@ void Fntoc1::BitBtn1Click()
         Edit1->setFocus();
         return;
     }
-    // A lone "." reads as 0.
-    const Decimal amount = Decimal::parseOrZero(text);
+    const std::optional<Decimal> read = typedAmount(text);
+    if (!read) {
+        Messages::info(QStringLiteral("小写金额不正确！"), this);
+        Edit1->setFocus();
+        return;
+    }
+    const Decimal amount = *read;
     Edit2->setText(amount.isNegative() ? QStringLiteral("负") + AmountToCapitals(-amount)
                                        : AmountToCapitals(amount));
 }
@@ -130,7 +149,13 @@ void Fntoc1::BitBtn1Click()
 void Fntoc1::Edit1Exit()
 {
     const QString text = Edit1->text().trimmed();
-    Edit1->setText(text.isEmpty() ? QStringLiteral("0.00") : Decimal::parseOrZero(text).format2());
+    if (text.isEmpty()) {
+        Edit1->setText(QStringLiteral("0.00"));
+        return;
+    }
+    // What cannot be read stays as typed, for 转换 to name.
+    if (const std::optional<Decimal> amount = typedAmount(text))
+        Edit1->setText(amount->format2());
 }
 
 bool Fntoc1::eventFilter(QObject *watched, QEvent *event)

@@ -138,6 +138,15 @@ TEST(CapitalsWindow, EnterAndConvertButtonConvert)
     // Clicking the button leaves the field first, which fills in 0.00.
     EXPECT_EQ(w.Edit1->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w.Edit2->text(), QStringLiteral("零"));
+
+    // Text that is no amount (pasted past the field's checks) is refused, never read as 0.
+    w.Edit1->setText(QStringLiteral("12a"));
+    w.Edit2->setText(QStringLiteral("壹元整"));
+    messages.clear();
+    w.BitBtn1Click();
+    EXPECT_EQ(w.Edit1->text(), QStringLiteral("12a"));
+    EXPECT_EQ(w.Edit2->text(), QStringLiteral("壹元整"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("小写金额不正确！")});
 }
 
 TEST(CapitalsWindow, OpensFromTheHelpMenuAndCancelClosesIt)
