@@ -6,7 +6,15 @@
 // table.
 //
 //   bench_checkout [--file=PATH] [--journal=WAL|DELETE] [--synchronous=FULL|EXTRA]
+//                  [--server=postgresql://...] [--throughput=1,2,4 [--tickets=N]]
 //                  [benchmark options]
+//
+// --server runs the checkout on that server database instead, after moving the file's shop there
+// on first use (the server database must be empty then). --throughput measures counters working
+// at once: for each count, that many processes of this program each ring up and settle --tickets
+// tickets (default 200) as the ticket screen does (the lines added one by one, then checkout),
+// against random members and goods of the same shop; it prints the tickets settled per second in
+// all and beside one process.
 //
 // --journal and --synchronous replace the program's settings for the checkout, to compare the
 // ways of making a commit durable (the journal mode stays in the file: a run with DELETE after
@@ -26,6 +34,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <random>
 #include <sqlite3.h>
@@ -38,6 +47,7 @@ namespace {
 
 QString gFile;
 QString gSmallFile;
+QString gServer;
 QString gJournal;
 QString gSynchronous;
 
@@ -128,6 +138,45 @@ void removeCheckoutDay(Db &db)
                     {prefix + QStringLiteral("0000"), prefix + QStringLiteral("9999")}));
 }
 
+struct RungUp {
+    TicketPosting::Ticket ticket;
+    TicketPosting::Payment payment;
+};
+
+// A ticket of 20 goods and 10 services for a random member, its lines added as the screen adds
+// them, and its payment: 100 from the card, the rest owed.
+RungUp ringUp(Db &db, std::mt19937 &rng, int members, int goodsCount)
+{
+    const QString dh = TicketNumbering::next(db).dh;
+    const auto member = TicketPricing::findMember(
+        db, QStringLiteral("K%1").arg(1000001 + int(rng() % unsigned(members - 1))));
+    int goods = 0, services = 0;
+    while (goods + services < 30) {
+        const int i = 1 + int(rng() % unsigned(goodsCount - 1));
+        const bool service = i % 3 == 0;
+        if ((service && services == 10) || (!service && goods == 20))
+            continue;
+        const auto item = TicketPricing::findGoods(db, QStringLiteral("P%1").arg(100000 + i));
+        TicketPricing::addLine(db, dh, *item, member->zk, member->dj);
+        (service ? services : goods) += 1;
+    }
+    RungUp r;
+    r.ticket.dh = dh;
+    r.ticket.rq = Clock::todayText();
+    r.ticket.jsr = QStringLiteral("王敏");
+    r.ticket.hybm = member->bm;
+    r.ticket.hymc = member->mc;
+    r.ticket.zhidan = QStringLiteral("系统管理员");
+    const Decimal due = TicketPosting::amountDue(TicketPricing::totals(db, dh).je);
+    r.payment = {due, Decimal::fromInt(100), Decimal(), true};
+    return r;
+}
+
+int countOf(Db &db, const char *table)
+{
+    return db.scalar(Sql(QStringLiteral("select count(*) from %1").arg(QLatin1String(table)))).toInt();
+}
+
 void BM_Checkout(benchmark::State &state)
 {
     Db db(gFile);
@@ -135,63 +184,112 @@ void BM_Checkout(benchmark::State &state)
         state.SkipWithError("cannot open the database");
         return;
     }
-    if (!gJournal.isEmpty())
-        db.scalar(Sql(QStringLiteral("PRAGMA journal_mode = ") + gJournal));
-    if (!gSynchronous.isEmpty())
-        db.exec(Sql(QStringLiteral("PRAGMA synchronous = ") + gSynchronous));
-    state.SetLabel(QStringLiteral("journal %1, synchronous %2")
-                       .arg(db.scalar(Sql(QStringLiteral("PRAGMA journal_mode"))).toString(),
-                            db.scalar(Sql(QStringLiteral("PRAGMA synchronous"))).toString())
-                       .toStdString());
+    if (db.isServer()) {
+        state.SetLabel("server");
+    } else {
+        if (!gJournal.isEmpty())
+            db.scalar(Sql(QStringLiteral("PRAGMA journal_mode = ") + gJournal));
+        if (!gSynchronous.isEmpty())
+            db.exec(Sql(QStringLiteral("PRAGMA synchronous = ") + gSynchronous));
+        state.SetLabel(QStringLiteral("journal %1, synchronous %2")
+                           .arg(db.scalar(Sql(QStringLiteral("PRAGMA journal_mode"))).toString(),
+                                db.scalar(Sql(QStringLiteral("PRAGMA synchronous"))).toString())
+                           .toStdString());
+    }
     Clock::fix(QDateTime(checkoutDay, QTime(15, 0)));
     removeCheckoutDay(db);
-    const int members = db.scalar(Sql(QStringLiteral("select count(*) from kh"))).toInt();
-    const int goodsCount = db.scalar(Sql(QStringLiteral("select count(*) from sp"))).toInt();
+    const int members = countOf(db, "kh");
+    const int goodsCount = countOf(db, "sp");
     std::mt19937 rng(42);
     int posted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Transaction setup(db);
-        const QString dh = TicketNumbering::next(db).dh;
-        const auto member = TicketPricing::findMember(
-            db, QStringLiteral("K%1").arg(1000001 + int(rng() % unsigned(members - 1))));
-        // 20 goods and 10 services, as the screen adds them.
-        int goods = 0, services = 0;
-        while (goods + services < 30) {
-            const int i = 1 + int(rng() % unsigned(goodsCount - 1));
-            const bool service = i % 3 == 0;
-            if ((service && services == 10) || (!service && goods == 20))
-                continue;
-            const auto item = TicketPricing::findGoods(db, QStringLiteral("P%1").arg(100000 + i));
-            TicketPricing::addLine(db, dh, *item, member->zk, member->dj);
-            (service ? services : goods) += 1;
-        }
-        TicketPosting::Ticket t;
-        t.dh = dh;
-        t.rq = Clock::todayText();
-        t.jsr = QStringLiteral("王敏");
-        t.hybm = member->bm;
-        t.hymc = member->mc;
-        t.zhidan = QStringLiteral("系统管理员");
-        const Decimal due = TicketPosting::amountDue(TicketPricing::totals(db, dh).je);
-        const TicketPosting::Payment pay{due, Decimal::fromInt(100), Decimal(), true};
+        const RungUp r = ringUp(db, rng, members, goodsCount);
         setup.commit();
         state.ResumeTiming();
 
-        const TicketPosting::Posted p = TicketPosting::checkout(db, t, pay);
+        const TicketPosting::Posted p = TicketPosting::checkout(db, r.ticket, r.payment);
 
         state.PauseTiming();
         if (!p.ok()) {
             state.SkipWithError(qPrintable(p.result.message));
             break;
         }
+        db.release(r.ticket.dh);
         ++posted;
         state.ResumeTiming();
     }
-    state.counters["details"] = double(
-        db.scalar(Sql(QStringLiteral("select count(*) from xsfx"))).toLongLong());
+    state.counters["details"] = double(countOf(db, "xsfx"));
     state.counters["posted"] = posted;
     Clock::fix(QDateTime());
+}
+
+// One counter of the throughput run: rings up and settles tickets, prints how many it settled.
+int runWorker(int tickets, unsigned seed)
+{
+    Db db(gFile);
+    QString why;
+    if (db.open(&why) != Db::OpenStatus::Ok) {
+        std::fprintf(stderr, "worker: %s\n", qPrintable(why));
+        return 1;
+    }
+    Clock::fix(QDateTime(checkoutDay, QTime(15, 0)));
+    const int members = countOf(db, "kh");
+    const int goodsCount = countOf(db, "sp");
+    std::mt19937 rng(seed);
+    int settled = 0;
+    for (int i = 0; i < tickets; ++i) {
+        const RungUp r = ringUp(db, rng, members, goodsCount);
+        const TicketPosting::Posted p = TicketPosting::checkout(db, r.ticket, r.payment);
+        if (!p.ok()) {
+            std::fprintf(stderr, "worker: %s\n", qPrintable(p.result.message));
+            return 1;
+        }
+        db.release(r.ticket.dh);
+        ++settled;
+    }
+    std::printf("%d\n", settled);
+    return 0;
+}
+
+// Settles tickets from 1, 2, 4... processes at once and prints the tickets per second.
+int runThroughput(const QString &self, const QList<int> &counts, int tickets)
+{
+    double single = 0;
+    for (const int n : counts) {
+        {
+            Db db(gFile);
+            removeCheckoutDay(db);
+        }
+        std::vector<std::unique_ptr<QProcess>> workers;
+        QElapsedTimer wall;
+        wall.start();
+        for (int i = 0; i < n; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(self, {QStringLiteral("--file=") + gFile,
+                            QStringLiteral("--worker=%1").arg(tickets),
+                            QStringLiteral("--seed=%1").arg(i + 1)});
+            workers.push_back(std::move(p));
+        }
+        int settled = 0;
+        for (auto &p : workers) {
+            p->waitForFinished(-1);
+            if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
+                return 1;
+            settled += p->readAllStandardOutput().trimmed().toInt();
+        }
+        const double seconds = double(wall.nsecsElapsed()) / 1e9;
+        const double rate = settled / seconds;
+        if (single == 0)
+            single = n == 1 ? rate : 0;
+        std::printf("%d process%s: %d tickets in %.2f s, %.1f tickets/s%s\n", n, n == 1 ? "" : "es",
+                    settled, seconds, rate,
+                    single > 0 && n > 1 ? qPrintable(QStringLiteral(" (%1x one)").arg(rate / single, 0, 'f', 2))
+                                        : "");
+    }
+    return 0;
 }
 
 void BM_NextNumber(benchmark::State &state)
@@ -220,18 +318,35 @@ void BM_NextNumber(benchmark::State &state)
 int main(int argc, char **argv)
 {
     std::vector<char *> rest;
+    QList<int> throughput;
+    int tickets = 200;
+    int worker = 0;
+    unsigned seed = 1;
     for (int i = 0; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a.startsWith(QLatin1String("--file=")))
             gFile = a.mid(7);
+        else if (a.startsWith(QLatin1String("--server=")))
+            gServer = a.mid(9);
         else if (a.startsWith(QLatin1String("--journal=")))
             gJournal = a.mid(10);
         else if (a.startsWith(QLatin1String("--synchronous=")))
             gSynchronous = a.mid(14);
+        else if (a.startsWith(QLatin1String("--throughput="))) {
+            for (const QString &n : a.mid(13).split(QLatin1Char(',')))
+                throughput << n.toInt();
+        } else if (a.startsWith(QLatin1String("--tickets=")))
+            tickets = a.mid(10).toInt();
+        else if (a.startsWith(QLatin1String("--worker=")))
+            worker = a.mid(9).toInt();
+        else if (a.startsWith(QLatin1String("--seed=")))
+            seed = a.mid(7).toUInt();
         else
             rest.push_back(argv[i]);
     }
     QCoreApplication app(argc, argv);
+    if (worker > 0)
+        return runWorker(worker, seed);
     if (gFile.isEmpty())
         gFile = QDir::temp().filePath(QStringLiteral("ykt_bench_checkout.mdb"));
     gSmallFile = gFile;
@@ -243,17 +358,26 @@ int main(int argc, char **argv)
         return 1;
     if (!ensure(gSmallFile, {lastHistoryDay.addDays(-4), 1000, 200, 5 * 200, 1, 10}))
         return 1;
+    if (!gServer.isEmpty()) {
+        if (!ensureServerShop(gFile, gServer))
+            return 1;
+        gFile = gServer;
+    }
+    if (!throughput.isEmpty())
+        return runThroughput(QCoreApplication::applicationFilePath(), throughput, tickets);
 
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RegisterBenchmark("checkout_30_lines", BM_Checkout)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(200);
-    benchmark::RegisterBenchmark("next_number", BM_NextNumber)
-        ->ArgName("big")
-        ->Arg(0)
-        ->Arg(1)
-        ->Unit(benchmark::kMicrosecond);
+    // The small file stays a file; the number look-up is measured on the big shop only there.
+    if (gServer.isEmpty())
+        benchmark::RegisterBenchmark("next_number", BM_NextNumber)
+            ->ArgName("big")
+            ->Arg(0)
+            ->Arg(1)
+            ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

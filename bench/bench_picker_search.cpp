@@ -4,10 +4,13 @@
 // same search read whole (every matching row before the grid shows) and the keystroke followed by
 // the rest of the rows, so the cost of each part stays visible.
 //
-//   bench_picker_search [--file=PATH] [--cache-mb=N] [benchmark options]
+//   bench_picker_search [--file=PATH] [--cache-mb=N] [--server=postgresql://...]
+//                       [benchmark options]
 //   bench_picker_search --shot=DIR [--file=PATH]   (PNGs of both pickers over the file, no timing)
 //
 // The file is made on first use (default: <temp>/ykt_bench_pickers.mdb) and kept for later runs.
+// --server runs the pickers on that server database, after moving the file's shop there on first
+// use (the server database must be empty then).
 // Times are per keystroke (manual timing: only the keystroke itself is timed, not the text the
 // field is set back to between keystrokes).
 #include "data/DataModule.h"
@@ -197,7 +200,7 @@ Fixture &fixture()
             std::exit(1);
         }
         setDM1(f.dm.get());
-        if (cacheMb > 0)
+        if (cacheMb > 0 && !f.dm->ADOC1.isServer())
             f.dm->ADOC1.exec(Sql(QStringLiteral("PRAGMA cache_size=-%1").arg(cacheMb * 1024)));
         f.members = std::make_unique<Fkh2>(&f.opener, QStringLiteral("tjxs"));
         f.goods = std::make_unique<Fsp2>(&f.opener, QStringLiteral("tjcg"));
@@ -382,11 +385,14 @@ int main(int argc, char **argv)
                                                                        : qgetenv("QT_QPA_PLATFORM"));
     benchFile = QDir::temp().filePath(QStringLiteral("ykt_bench_pickers.mdb"));
     std::vector<char *> args;
+    QString server;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--file=", 7) == 0)
             benchFile = QString::fromLocal8Bit(argv[i] + 7);
         else if (std::strncmp(argv[i], "--cache-mb=", 11) == 0)
             cacheMb = std::atoi(argv[i] + 11);
+        else if (std::strncmp(argv[i], "--server=", 9) == 0)
+            server = QString::fromLocal8Bit(argv[i] + 9);
         else if (std::strncmp(argv[i], "--shot=", 7) == 0)
             shotDir = QString::fromLocal8Bit(argv[i] + 7);
         else
@@ -398,6 +404,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "making %s ...\n", qPrintable(benchFile));
         if (!generate(benchFile))
             return 1;
+    }
+    if (!server.isEmpty()) {
+        if (!ensureServerShop(benchFile, server))
+            return 1;
+        benchFile = server;
     }
     if (!shotDir.isEmpty()) {
         saveShots();

@@ -91,3 +91,22 @@ private:
     sqlite3 *h_;
     sqlite3_stmt *ins_ = nullptr;
 };
+
+#include "data/Db.h"
+#include "logic/admin/shop_move.h"
+
+// A server database (postgresql://...) holding the shop of a benchmark file: the file is moved
+// there on first use, when the server database is still empty, and the server's copy is kept for
+// later runs. False, with the reason on stderr, when neither works.
+inline bool ensureServerShop(const QString &file, const QString &server)
+{
+    {
+        Db db(server);
+        if (db.open() == Db::OpenStatus::Ok)
+            return true;
+    }
+    std::fprintf(stderr, "moving %s to the server...\n", qPrintable(file));
+    const ShopMove::Outcome moved = ShopMove::move(file, server);
+    std::fprintf(stderr, "%s\n", qPrintable(moved.message));
+    return moved.ok;
+}

@@ -5,6 +5,7 @@
 #include "data/PgConnection.h"
 
 #include <QAtomicInt>
+#include <QMutex>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -238,6 +239,8 @@ Db::Db(const QString &path) : path_(path)
 
 Db::~Db()
 {
+    for (const QString &name : QSet<QString>(claims_))
+        release(name);
     close();
     QSqlDatabase::removeDatabase(connectionName_);
 }
@@ -364,6 +367,16 @@ Db::OpenStatus Db::openServer(bool checks, QString *why)
     if (!missing.isEmpty())
         return fail(OpenStatus::MissingTables, missing.join(QStringLiteral("、")));
     server_->announcesWrites = true;  // open lists hear of every table written
+    // The server let go of the names when the connection ended: take them again.
+    for (const QString &name : QSet<QString>(claims_)) {
+        claims_.remove(name);
+        try {
+            if (!claim(name))
+                qWarning("%s was taken by another counter while the connection was away",
+                         qPrintable(name));
+        } catch (const DbError &) {
+        }
+    }
     return OpenStatus::Ok;
 }
 
@@ -392,6 +405,65 @@ Db::OpenStatus Db::openReader(QString *why)
     }
     handle_ = *static_cast<sqlite3 *const *>(h.constData());
     return OpenStatus::Ok;
+}
+
+namespace {
+
+// Who holds which name of which file, across the connections of this program.
+struct FileClaims {
+    QMutex mutex;
+    QHash<QString, const Db *> holders;  // path + '\n' + name
+};
+FileClaims &fileClaims()
+{
+    static FileClaims claims;
+    return claims;
+}
+
+}  // namespace
+
+bool Db::claim(const QString &name)
+{
+    if (claims_.contains(name))
+        return true;
+    if (server_) {
+        // The server's locks are the database's: the key names the shop's schema too.
+        if (scalar(Sql(QStringLiteral("select case when pg_try_advisory_lock(hashtextextended("
+                                      "current_schema() || ' ' || ?, 0)) then 1 else 0 end"),
+                       {name}))
+                .toLongLong() != 1)
+            return false;
+    } else {
+        FileClaims &all = fileClaims();
+        const QMutexLocker lock(&all.mutex);
+        const QString key = path_ + QLatin1Char('\n') + name;
+        if (const Db *holder = all.holders.value(key); holder && holder != this)
+            return false;
+        all.holders.insert(key, this);
+    }
+    claims_.insert(name);
+    return true;
+}
+
+void Db::release(const QString &name)
+{
+    if (!claims_.remove(name))
+        return;
+    if (server_) {
+        // A closed connection has let go already.
+        if (server_->isOpen()) {
+            try {
+                exec(Sql(QStringLiteral("select pg_advisory_unlock(hashtextextended("
+                                        "current_schema() || ' ' || ?, 0))"),
+                         {name}));
+            } catch (const DbError &) {
+            }
+        }
+        return;
+    }
+    FileClaims &all = fileClaims();
+    const QMutexLocker lock(&all.mutex);
+    all.holders.remove(path_ + QLatin1Char('\n') + name);
 }
 
 bool Db::isOpen() const { return server_ ? server_->isOpen() : handle_ != nullptr; }

@@ -4,6 +4,7 @@
 // at any time (the exit sequence and maintenance do); the next statement opens it again.
 #include "data/Sql.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -82,6 +83,17 @@ public:
     // synced to disk. Throws DbError when any step fails; the file may then be left half made.
     void copyTo(const QString &path);
 
+    // Names (a ticket number on a ticket screen) that one counter works on alone for a while.
+    // claim() is true when this connection holds the name now, also when it held it already,
+    // and false while another counter of the server, or another connection of this program to
+    // the file, holds it. On a server the hold is a session lock of the server's: it ends with
+    // the connection, so a counter that crashed or lost its network never leaves a name held, and
+    // it is taken again when the connection comes back (unless another counter took it
+    // meanwhile). A file has one program at a time, so there the holds are this program's own.
+    bool claim(const QString &name);
+    void release(const QString &name);
+    bool holds(const QString &name) const { return claims_.contains(name); }
+
 private:
     friend class Transaction;
     // Sets the pragmas every connection runs with (durable commits, keys).
@@ -94,6 +106,7 @@ private:
     sqlite3 *handle_ = nullptr;
     bool checkedIntegrity_ = false;
     int transactionDepth_ = 0;  // open Transaction scopes on this connection
+    QSet<QString> claims_;
 };
 
 // A prepared statement with its values bound; steps through the result on demand.

@@ -61,3 +61,36 @@ TEST_F(Shop, NumberAfterASavedTicketTakesItsCounterWithTodaysDate)
         EXPECT_EQ(n.ok(), *c.next != 0);
     }
 }
+
+// Ticket lines are stored under the ticket's number before it is saved, so two counters (two
+// connections to one database) must never show the same unsaved number, and a ticket one counter
+// shows can be neither reopened nor deleted at the other.
+TEST_F(Shop, ACounterSkipsTheNumbersAndTicketsAnotherCounterShows)
+{
+    Db other(db().path());
+    const QString first = TicketNumbering::next(db()).dh;
+    EXPECT_EQ(first, "XS202403050001");
+    EXPECT_EQ(TicketNumbering::next(db()).dh, first) << "a counter's own number comes back to it";
+    EXPECT_EQ(TicketNumbering::next(other).dh, "XS202403050002");
+    EXPECT_EQ(TicketNumbering::afterSaved(db(), first).dh, "XS202403050003");
+
+    // The first counter holds its ticket and goes on; the held ticket is free for the other.
+    db().exec(Sql("insert into xsglz (shbj, dh, kdrq) values (?, ?, ?)",
+                  {TicketPosting::Held, first, "2024-03-05"}));
+    EXPECT_FALSE(other.claim(first));
+    EXPECT_EQ(TicketPosting::deleteTicket(other, first).reason, TicketPosting::InUse);
+    db().release(first);
+    ASSERT_TRUE(other.claim(first));
+    EXPECT_EQ(TicketPosting::deleteTicket(db(), first).reason, TicketPosting::InUse);
+    other.release(first);
+    EXPECT_TRUE(TicketPosting::deleteTicket(db(), first).ok());
+    EXPECT_FALSE(db().holds(first)) << "deleting holds the number only while it deletes";
+
+    // A counter that goes away lets go of everything it held.
+    {
+        Db gone(db().path());
+        EXPECT_EQ(TicketNumbering::next(gone).dh, first);
+        EXPECT_FALSE(other.claim(first));
+    }
+    EXPECT_TRUE(other.claim(first));
+}

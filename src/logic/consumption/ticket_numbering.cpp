@@ -1,6 +1,9 @@
 #include "logic/consumption/ticket_numbering.h"
 
+#include "data/Clock.h"
 #include "data/DataModule.h"
+
+#include <algorithm>
 
 namespace TicketNumbering {
 namespace {
@@ -13,17 +16,34 @@ const QList<DayNumbering::Place> &places()
     return p;
 }
 
+// The first number from used + 1 on that no other counter claims, claimed for this connection.
+TicketNumber claimFrom(Db &db, const QString &prefix, int used)
+{
+    for (;; ++used) {
+        TicketNumber number = DayNumbering::after(prefix, used);
+        if (!number.ok() || db.claim(number.dh))
+            return number;
+    }
+}
+
 }  // namespace
 
 QString dayPrefix(const QDate &day) { return DayNumbering::dayPrefix(Kind, day); }
 
-TicketNumber next(Db &db) { return DayNumbering::next(db, Kind, places()); }
+TicketNumber next(Db &db)
+{
+    const QString prefix = dayPrefix(Clock::today());
+    return claimFrom(db, prefix, DayNumbering::highestUsed(db, prefix, places()));
+}
 
 TicketNumber next() { return next(DM1().ADOC1); }
 
 TicketNumber afterSaved(Db &db, const QString &savedDh)
 {
-    return DayNumbering::following(db, Kind, places(), savedDh);
+    const QString prefix = dayPrefix(Clock::today());
+    return claimFrom(db, prefix,
+                     std::max(DayNumbering::counterOf(savedDh),
+                              DayNumbering::highestUsed(db, prefix, places())));
 }
 
 TicketNumber afterSaved(const QString &savedDh) { return afterSaved(DM1().ADOC1, savedDh); }

@@ -390,7 +390,10 @@ PostResult unaudit(const QString &dh) { return unaudit(DM1().ADOC1, dh); }
 
 PostResult deleteTicket(Db &db, const QString &dh)
 {
-    return Posting::run(db, [&](Db &db) {
+    const bool claimedHere = db.holds(dh);
+    const PostResult result = Posting::run(db, [&](Db &db) {
+        if (!db.claim(dh))
+            return refusal(Reason::InUse, TicketInUse, Kind::Warning);
         if (!headerExists(db, dh))
             return ticketMissing();
         for (const char *table : {"xsglc", "xsfx", "ysfx", "xsglz"})
@@ -398,6 +401,10 @@ PostResult deleteTicket(Db &db, const QString &dh)
                         {dh}));
         return PostResult::done();
     });
+    // The hold taken for the deletion only; a ticket screen of this program keeps its own.
+    if (!claimedHere)
+        db.release(dh);
+    return result;
 }
 
 PostResult deleteTicket(const QString &dh) { return deleteTicket(DM1().ADOC1, dh); }

@@ -76,7 +76,12 @@ enum Reason : int {
     NumberTaken,     // "单号已经存在，请重新开单！" (a new ticket under a used number)
     AlreadyHeld,     // "本单据已经反审！"
     MemberGone,      // "会员资料不存在，不可反审！"
+    InUse,           // TicketInUse: another counter shows the ticket
 };
+
+// A ticket another counter of the server shows on its ticket screen (it claims the number) can be
+// neither reopened nor deleted here until that screen lets it go.
+inline const QString TicketInUse = QStringLiteral("本单据正在其他收银台使用，请稍后再试！");
 
 // The fields a refusal puts the focus on (PostResult::field).
 namespace Field {
@@ -170,7 +175,8 @@ PostResult unaudit(Db &db, const QString &dh);
 PostResult unaudit(const QString &dh);
 
 // "删除": the ticket's lines, details and receivable, then its header, in one transaction.
-// Stock, balance and points stay as they are, whatever the ticket's state.
+// Stock, balance and points stay as they are, whatever the ticket's state. Refused (InUse) while
+// another counter shows the ticket.
 PostResult deleteTicket(Db &db, const QString &dh);
 PostResult deleteTicket(const QString &dh);
 

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace TicketPricing;
 namespace TP = TicketPosting;
@@ -94,6 +95,8 @@ Ftjxsd1::~Ftjxsd1()
     // A screen torn down without a close event still must not leave unsaved lines behind.
     if (!closed_)
         discardCurrent();
+    if (!claimed_.isEmpty())
+        db().release(claimed_);
 }
 
 void Ftjxsd1::buildUi()
@@ -424,6 +427,16 @@ void Ftjxsd1::discardCurrent()
     Posting::show(TP::discardUnsaved(db(), dh->text()), this);
 }
 
+void Ftjxsd1::showNumber(const QString &number)
+{
+    dh->setText(number);
+    if (number == claimed_)
+        return;
+    if (!claimed_.isEmpty())
+        db().release(claimed_);
+    claimed_ = number;
+}
+
 // ---- actions ---------------------------------------------------------------------------------
 
 void Ftjxsd1::newTicket()
@@ -447,7 +460,7 @@ void Ftjxsd1::newTicket()
     mode_ = TicketMode::New;
     setWindowTitle(QStringLiteral("新增会员消费单"));
     ST1->setText(modeText(mode_));
-    dh->setText(number.dh);
+    showNumber(number.dh);
     DateTimePicker1->setDate(Clock::today());
     jsr->clear();
     mm->clear();
@@ -581,7 +594,7 @@ void Ftjxsd1::afterCheckout(const TicketPosting::Posted &posted)
 void Ftjxsd1::resetForNext(const TicketPosting::Posted &posted)
 {
     if (posted.next.ok())
-        dh->setText(posted.next.dh);
+        showNumber(posted.next.dh);
     mm->clear();
     bz->clear();
     clearEntry();
@@ -605,7 +618,12 @@ void Ftjxsd1::reopen(const QString &ticketNo)
 {
     QString rq, jsrText, hybmText, bzText;
     bool found = false;
+    const bool ours = db().holds(ticketNo);
     try {
+        if (!db().claim(ticketNo)) {
+            Messages::warning(TP::TicketInUse, this);
+            return;
+        }
         Statement q(db(), Sql("select rq, jsr, hybm, bz from xsglz where dh=?", {ticketNo}));
         if (q.next()) {
             found = true;
@@ -615,17 +633,22 @@ void Ftjxsd1::reopen(const QString &ticketNo)
             bzText = q.text(3);
         }
     } catch (const DbError &e) {
+        if (!ours)
+            db().release(ticketNo);
         Messages::error(e.message(), this);
         return;
     }
-    if (!found)
+    if (!found) {
+        if (!ours)
+            db().release(ticketNo);
         return;
+    }
     // The ticket on screen gives way: its unsaved lines go, its removed lines come back.
     discardCurrent();
     mode_ = TicketMode::Reopened;
     setWindowTitle(QStringLiteral("修改销售出库单"));
     ST1->setText(modeText(mode_));
-    dh->setText(ticketNo);
+    showNumber(ticketNo);
     DateTimePicker1->setDate(QDate::fromString(rq, QStringLiteral("yyyy-MM-dd")));
     jsr->setText(jsrText);
     bz->setText(bzText);
@@ -708,6 +731,8 @@ void Ftjxsd1::closeEvent(QCloseEvent *event)
     if (!closed_) {
         closed_ = true;
         discardCurrent();
+        if (!claimed_.isEmpty())
+            db().release(std::exchange(claimed_, QString()));
         if (goodsPicker_) {
             QWidget *frame = goodsPicker_->parentWidget();
             if (auto *sub = qobject_cast<QMdiSubWindow *>(frame))

@@ -110,6 +110,8 @@ private:
     int currentLineRow() const;
     void showResult(const PostResult &result);
     void discardCurrent();
+    // The number on screen is this counter's (claimed on the connection) until it moves on.
+    void showNumber(const QString &number);
 
     TicketPricing::TicketMode mode_ = TicketPricing::TicketMode::New;
     std::optional<TicketPricing::Member> member_;
@@ -118,5 +120,6 @@ private:
     QPointer<Fsp3> goodsPicker_;
     bool started_ = false;
     bool closed_ = false;
+    QString claimed_;  // the number this screen claims, released when it shows another
     bool checkingEntry_ = false;
 };

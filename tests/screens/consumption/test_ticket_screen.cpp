@@ -296,3 +296,33 @@ TEST_F(TicketScreen, GoodsWindowDrawsGoodsWithoutDiscountInRedUnderItsLegend)
 }
 
 }  // namespace
+
+// Another counter of the same database (a second connection): it never gets the number this
+// screen shows, and a held ticket it has open cannot be reopened here.
+TEST_F(TicketScreen, AnotherCountersTicketIsNeitherNumberedAgainNorReopened)
+{
+    Db other(db().path());
+    serve();
+    ring("G68");
+    key(Qt::Key_F8);
+    ASSERT_EQ(screen->dh->text(), "XS202403050002");
+    EXPECT_EQ(TicketNumbering::next(other).dh, "XS202403050003");
+    ASSERT_TRUE(other.claim("XS202403050001"));
+
+    serve();
+    ring("G02");
+    onNextModal([](QWidget *w) {
+        auto *d = qobject_cast<Fxzxs1 *>(w);
+        ASSERT_TRUE(d);
+        QTest::keyClick(d->DBGrid1, Qt::Key_Return);
+    });
+    key(Qt::Key_F5);
+    EXPECT_EQ(messages.last(), TicketPosting::TicketInUse);
+    EXPECT_EQ(screen->dh->text(), "XS202403050002");
+    EXPECT_EQ(screen->lines().size(), 1);
+
+    // Closing the screen lets its number go.
+    EXPECT_FALSE(other.claim("XS202403050002"));
+    screen.reset();
+    EXPECT_TRUE(other.claim("XS202403050002"));
+}
