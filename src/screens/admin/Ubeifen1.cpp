@@ -114,9 +114,11 @@ void Fbeifen1::doBackup()
         browse();
         return;
     }
-    if (DatabaseBackup::backup(DM1(), target))
+    QString why;
+    if (DatabaseBackup::backup(DM1(), target, &why))
         Messages::info(QStringLiteral("数据库备份成功！"), this);
     else
-        Messages::info(QStringLiteral("数据库备份失败！"), this);
+        Messages::info(QStringLiteral("数据库备份失败！") + (why.isEmpty() ? QString() : QLatin1Char('\n') + why),
+                       this);
     accept();
 }
