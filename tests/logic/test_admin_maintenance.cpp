@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <functional>
 #include <sqlite3.h>
 
@@ -494,4 +495,41 @@ TEST_F(ServerMaintenanceTest, CompactionVacuumsAndAnalysesEveryTableOfTheShop)
                               "and relname = 'xsfx'"))
                   .toLongLong(),
               0);
+}
+
+TEST_F(ServerMaintenanceTest, ThePasswordReachesTheToolsThroughTheirEnvironmentOnly)
+{
+    // A dump tool that records what it was given (and says it is as new as any server).
+    QTemporaryDir tools;
+    const QByteArray record = QFile::encodeName(tools.filePath("record"));
+    writeBytes(tools.filePath("pg_dump"),
+               "#!/bin/sh\nif [ \"$1\" = --version ]; then echo 'pg_dump (PostgreSQL) 99.0'; exit 0; fi\n"
+               "printf '%s\\n' \"$@\" > '" + record + "'\necho \"PGPASSWORD=$PGPASSWORD\" >> '" + record
+                   + "'\nfor a; do case \"$a\" in --file=*) echo dump > \"${a#--file=}\";; esac; done\n");
+    QFile::setPermissions(tools.filePath("pg_dump"),
+                          QFile::permissions(tools.filePath("pg_dump")) | QFile::ExeOwner);
+    ServerMaintenance::setToolFolders({tools.path()}, false);
+
+    // The shop's address as the settings dialog writes it: the password in the address, and
+    // one with characters an address escapes.
+    for (const QString &password : {QStringLiteral("s3cret"), QStringLiteral("p@ss:w/rd 密")}) {
+        QString location = db().path();
+        location.replace("postgresql://" + qEnvironmentVariable("YKT_PG_USER", "postgres") + "@",
+                         "postgresql://" + qEnvironmentVariable("YKT_PG_USER", "postgres") + ":"
+                             + QString::fromUtf8(QUrl::toPercentEncoding(password)) + "@");
+        ASSERT_NE(location, db().path());
+        DataModule shop(location);
+        QString why;
+        ASSERT_TRUE(shop.open(&why)) << why.toStdString();  // the server trusts the socket
+        ASSERT_TRUE(DatabaseBackup::backup(shop, file("x.bak"), &why)) << why.toStdString();
+        const QStringList lines = QString::fromUtf8(fileBytes(tools.filePath("record"))).split('\n');
+        EXPECT_TRUE(lines.contains("PGPASSWORD=" + password)) << lines.join(" ").toStdString();
+        const QStringList arguments = lines.filter(QRegularExpression("^--"));
+        EXPECT_TRUE(arguments.contains("--schema=\"" + t.schema + "\"")) << lines.join(" ").toStdString();
+        EXPECT_EQ(arguments.filter("--dbname=").size(), 1);
+        for (const QString &a : arguments) {
+            EXPECT_FALSE(a.contains(QString::fromUtf8(QUrl::toPercentEncoding(password)))) << a.toStdString();
+            EXPECT_FALSE(a.contains(password)) << a.toStdString();
+        }
+    }
 }
