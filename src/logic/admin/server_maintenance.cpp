@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QVersionNumber>
 #include <algorithm>
 
 namespace ServerMaintenance {
@@ -37,9 +38,7 @@ QStringList versionFolders()
     QStringList versions =
         QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) {
-        return a.section(QLatin1Char('.'), 0, 0).toInt() > b.section(QLatin1Char('.'), 0, 0).toInt()
-               || (a.section(QLatin1Char('.'), 0, 0).toInt() == b.section(QLatin1Char('.'), 0, 0).toInt()
-                   && a.section(QLatin1Char('.'), 1, 1).toInt() > b.section(QLatin1Char('.'), 1, 1).toInt());
+        return QVersionNumber::fromString(a) > QVersionNumber::fromString(b);
     });
     QStringList out;
     for (const QString &v : versions)
