@@ -247,9 +247,16 @@ TEST_F(Maintenance, AGoodBackupTakesThePlaceOfTheDatabase)
     const QString backup = takeBackup("YKT20140113.bak");
     const QByteArray backupBytes = fileBytes(backup);
     addMember("8002");
+    // On a server the shop's schema may hold things of the shop's own besides the program's
+    // tables (a view for a report): the restore replaces the program's objects and keeps them.
+    if (t.onServer())
+        onServer(db(), "create view ykt_report as select 1 as x");
 
     const DatabaseMaintenance::Outcome r = DatabaseMaintenance::restore(*t.dm, backup);
     ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    if (t.onServer()) {
+        EXPECT_EQ(db().scalar(Sql("select x from ykt_report")).toInt(), 1);
+    }
     EXPECT_TRUE(db().isOpen());
     EXPECT_EQ(members(db()), "0,8001");
     t.dm->AQkh1.rebuild(Sql("SELECT * FROM kh order by id"));

@@ -149,7 +149,11 @@ int serverMajor(Db &db)
     return n >= 100000 ? majorKey(n / 10000, 0) : majorKey(n / 10000, n / 100 % 100);
 }
 
-QString majorText(int key) { return key % 100 ? QStringLiteral("%1.%2").arg(key / 100).arg(key % 100) : QString::number(key / 100); }
+QString majorText(int key)
+{
+    return key % 100 ? QStringLiteral("%1.%2").arg(key / 100).arg(key % 100)
+                     : QString::number(key / 100);
+}
 
 // The tool's path, checked to be no older than the server (an older pg_dump refuses a newer
 // server, and its dump may lack what the server has); empty with why for the operator.
@@ -225,7 +229,8 @@ const QRegularExpression &tableEntry()
 }
 const QRegularExpression &schemaEntry()
 {
-    static const QRegularExpression re(QStringLiteral("^\\d+; \\d+ \\d+ (?:SCHEMA|COMMENT) - (?:SCHEMA )?\\S+"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\d+; \\d+ \\d+ (?:SCHEMA - \\S+|COMMENT - SCHEMA \\S+)"));
     return re;
 }
 
