@@ -30,52 +30,6 @@
 
 namespace {
 
-bool generate(const QString &path, int rows, int members)
-{
-    QFile::remove(path);
-    QString error;
-    if (!DbBuilder::createDatabase(path, &error)) {
-        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    sqlite3 *h = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &h) != SQLITE_OK)
-        return false;
-    std::mt19937 rng(20140113);
-    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-    {
-        DetailWriter writer(h);
-        const QByteArray jsr = "员工甲", bz = "", lb = "洗护", dw = "瓶", hymc = "会员";
-        for (int i = 0; i < rows; ++i) {
-            const QDate day = QDate(2021, 1, 1).addDays(i / 1000);
-            const QByteArray rq = day.toString("yyyy-MM-dd").toLatin1();
-            const QByteArray dh = "XS" + day.toString("yyyyMMdd").toLatin1()
-                                  + QByteArray::number(10000 + (i % 1000) / 3).right(4);
-            const QByteArray hybm = QByteArray::number(8000 + int(rng() % members));
-            const QByteArray txm = "G" + QByteArray::number(int(rng() % 300));
-            const QByteArray ppgg = "商品" + txm;
-            const QByteArray *const texts[10] = {&dh, &rq, &hybm, &hymc, &jsr, &bz, &lb, &txm, &ppgg, &dw};
-            const qint64 money[6] = {10000, 350000, 350000, 200000, 200000, 150000};
-            if (!writer.write(texts, money))
-                return false;
-        }
-    }
-    sqlite3_stmt *kh = nullptr;
-    sqlite3_prepare_v2(h, "insert into kh (bm, mc, csrq, ztbj) values (?, '会员', ?, '可用')", -1, &kh, nullptr);
-    for (int i = 0; i < members; ++i) {
-        const QByteArray bm = QByteArray::number(8000 + i);
-        const QByteArray csrq = QDate(1970, 1, 1).addDays(int(rng() % 15000)).toString("yyyyMMdd").toLatin1();
-        sqlite3_bind_text(kh, 1, bm.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(kh, 2, csrq.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(kh);
-        sqlite3_reset(kh);
-    }
-    sqlite3_finalize(kh);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(h);
-    return true;
-}
-
 struct Timing {
     double best = 0, median = 0;
 };
@@ -124,7 +78,7 @@ int main(int argc, char **argv)
     }
     if (file.isEmpty())
         file = QDir::tempPath() + QStringLiteral("/ykt_bench_maintenance_%1.mdb").arg(rows);
-    if (!QFile::exists(file) && !generate(file, rows, members))
+    if (!QFile::exists(file) && !generateMaintenanceShop(file, rows, members))
         return 1;
     std::printf("%s: %lld bytes, %d details, %d members\n", qPrintable(file),
                 qlonglong(QFileInfo(file).size()), rows, members);

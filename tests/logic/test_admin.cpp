@@ -36,7 +36,9 @@ void fillEveryTable(Db &db)
 QStringList schemaTables(Db &db)
 {
     QStringList out;
-    Statement st(db, Sql("select name from sqlite_schema where type='table' and name not like 'sqlite%'"));
+    Statement st(db, Sql(db.isServer() ? "select table_name from information_schema.tables "
+                                         "where table_schema = current_schema() and table_type = 'BASE TABLE'"
+                                       : "select name from sqlite_schema where type='table' and name not like 'sqlite%'"));
     while (st.next())
         out.append(st.text(0));
     return out;
@@ -51,7 +53,9 @@ TEST(AdminClearing, EveryTableOfTheSchemaBelongsToAGroupOrIsKept)
 {
     TestDb t;
     const QStringList cleared = tablesOf(everyGroup);
-    for (const QString &table : schemaTables(t.db())) {
+    const QStringList tables = schemaTables(t.db());
+    ASSERT_TRUE(tables.contains("kh") && tables.contains("ykt_meta"));
+    for (const QString &table : tables) {
         EXPECT_TRUE(cleared.contains(table) || keptTables().contains(table))
             << table.toStdString() << " is neither cleared nor kept";
     }

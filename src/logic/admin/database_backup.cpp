@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/Paths.h"
+#include "logic/admin/server_maintenance.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,15 +25,36 @@ QString withBakExtension(const QString &fileName)
     return fileName.contains(QStringLiteral(".bak")) ? fileName : fileName + QStringLiteral(".bak");
 }
 
-bool backup(DataModule &dm, const QString &target)
+bool backup(DataModule &dm, const QString &target, QString *why)
 {
+    if (why)
+        why->clear();
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
-    try {
-        dm.ADOC1.copyTo(partial);
-    } catch (const DbError &) {
-        QFile::remove(partial);
-        return false;
+    if (dm.ADOC1.isServer()) {
+        // The server's own dump of the shop's schema; it reads one snapshot, so it holds only what
+        // stood committed when it began, whatever the counters post meanwhile.
+        bool forOperator = false;
+        const QString failure = ServerMaintenance::dump(dm.ADOC1, partial, &forOperator);
+        const int fd = failure.isEmpty()
+                           ? ::open(QFile::encodeName(partial).constData(), O_RDWR | O_CLOEXEC)
+                           : -1;
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!synced) {
+            if (why && forOperator)
+                *why = failure;
+            QFile::remove(partial);
+            return false;
+        }
+    } else {
+        try {
+            dm.ADOC1.copyTo(partial);
+        } catch (const DbError &) {
+            QFile::remove(partial);
+            return false;
+        }
     }
     // rename() puts the new copy in the place of an older one of the same name in one step, so
     // there is a complete backup under that name at every moment.

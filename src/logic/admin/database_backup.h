@@ -1,8 +1,9 @@
 #pragma once
-// Copies the shop's database to a backup file. The copy is taken through the open connection
-// (VACUUM INTO), so it holds everything committed, also what still sits in the write-ahead log
-// beside the file, and is a consistent single-file database even while the program runs. An
-// existing backup of the same name is replaced only once the new copy is complete, checked and
+// Copies the shop's database to a backup file. The copy of a file is taken through the open
+// connection (SQLite's online backup), so it holds everything committed, also what still sits in
+// the write-ahead log beside the file, and is a consistent single-file database even while the
+// program runs; a shop on a server is written by the server's pg_dump (see server_maintenance).
+// An existing backup of the same name is replaced only once the new copy is complete, checked and
 // on disk.
 #include <QDate>
 #include <QDateTime>
@@ -17,8 +18,10 @@ namespace DatabaseBackup {
 QString defaultBackupFile(const QDate &day);
 // A chosen name without ".bak" anywhere gets ".bak" appended.
 QString withBakExtension(const QString &fileName);
-// Writes the database to target (overwriting). False, with target as it was, on any failure.
-bool backup(DataModule &dm, const QString &target);
+// Writes the database to target (overwriting). False, with target as it was, on any failure;
+// why then tells the operator what to do when they can do something (install the server's
+// tools), and is empty otherwise.
+bool backup(DataModule &dm, const QString &target, QString *why = nullptr);
 
 // The daily backups: "YKT<yyyymmdd>.bak" in the backup folder, oldest first.
 QStringList dailyBackups();

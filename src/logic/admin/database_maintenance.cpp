@@ -1,6 +1,7 @@
 #include "logic/admin/database_maintenance.h"
 
 #include "data/DataModule.h"
+#include "logic/admin/server_maintenance.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,6 +92,28 @@ QString refusalText(Db::OpenStatus status, const QString &detail)
     return QStringLiteral("所选的文件无法打开（%1）。").arg(detail);
 }
 
+namespace {
+
+// A shop on a server: the dump is checked, then restored in one transaction, and the program's
+// connection opened again on what it restored.
+Outcome restoreOnServer(DataModule &dm, const QString &backupFile)
+{
+    const QString refused = ServerMaintenance::check(dm.ADOC1, backupFile);
+    if (!refused.isEmpty())
+        return failed(refused);
+    dm.ATdanwei1.close();
+    const QString failure = ServerMaintenance::restore(dm.ADOC1, backupFile);
+    QString why;
+    if (!dm.open(&why))
+        return failed(failure.isEmpty() ? QStringLiteral("恢复后的数据库无法打开（%1）。").arg(why)
+                                        : failure);
+    if (!failure.isEmpty())
+        return failed(failure);
+    return {true, {}};
+}
+
+}  // namespace
+
 Outcome restore(DataModule &dm, const QString &backupFile)
 {
     const QString live = dm.ADOC1.path();
@@ -101,6 +124,10 @@ Outcome restore(DataModule &dm, const QString &backupFile)
         return failed(QStringLiteral("所选的文件就是正在使用的数据库文件。"));
     if (chosen.size() == 0)
         return failed(QStringLiteral("所选的文件是空的。"));
+    if (dm.ADOC1.isServer())
+        return restoreOnServer(dm, backupFile);
+    if (ServerMaintenance::isDumpFile(backupFile))
+        return failed(QStringLiteral("所选的文件是服务器数据库的备份，只能恢复到服务器上的数据库。"));
 
     // Checked and brought up to date as a copy beside the live file, so the chosen file is only
     // read and the rename that follows stays within one file system.
@@ -132,6 +159,11 @@ Outcome restore(DataModule &dm, const QString &backupFile)
 
 Outcome compact(DataModule &dm)
 {
+    // The server compacts its own tables, in place, while the counters go on working.
+    if (dm.ADOC1.isServer()) {
+        const QString failure = ServerMaintenance::vacuum(dm.ADOC1);
+        return {failure.isEmpty(), failure};
+    }
     const QString live = dm.ADOC1.path();
     const QString ready = live + QStringLiteral(".tmp");
     auto cleanUp = [&ready] {

@@ -1,8 +1,9 @@
 #pragma once
-// Restoring a backup over the shop's database and compacting the database. Both put a finished,
-// checked file in the place of the live one in a single rename, after every handle on the live
-// file has been closed; until that rename the live file is not written at all, so a refused or
-// failed attempt leaves it byte for byte as it was.
+// Restoring a backup over the shop's database and compacting the database. On a file both put a
+// finished, checked file in the place of the live one in a single rename, after every handle on
+// the live file has been closed; until that rename the live file is not written at all, so a
+// refused or failed attempt leaves it byte for byte as it was. On a server the dump is checked
+// and restored in one transaction, and compacting is the server's VACUUM (server_maintenance).
 #include "data/Db.h"
 
 #include <QString>

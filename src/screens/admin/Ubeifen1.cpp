@@ -6,6 +6,7 @@
 #include "data/Messages.h"
 #include "data/Paths.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,9 +115,14 @@ void Fbeifen1::doBackup()
         browse();
         return;
     }
-    if (DatabaseBackup::backup(DM1(), target))
+    QString why;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = DatabaseBackup::backup(DM1(), target, &why);
+    QApplication::restoreOverrideCursor();
+    if (written)
         Messages::info(QStringLiteral("数据库备份成功！"), this);
     else
-        Messages::info(QStringLiteral("数据库备份失败！"), this);
+        Messages::info(QStringLiteral("数据库备份失败！") + (why.isEmpty() ? QString() : QLatin1Char('\n') + why),
+                       this);
     accept();
 }

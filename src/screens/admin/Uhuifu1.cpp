@@ -5,6 +5,7 @@
 #include "data/Paths.h"
 #include "logic/admin/database_maintenance.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,7 +101,9 @@ void Fhuifu1::doRestore()
     }
     if (!Messages::ask(QStringLiteral("真的要恢复数据库吗？"), Messages::Buttons::OkCancel, this))
         return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const DatabaseMaintenance::Outcome done = DatabaseMaintenance::restore(DM1(), source);
+    QApplication::restoreOverrideCursor();
     if (!done.ok) {
         Messages::info(QStringLiteral("数据库恢复失败！\n") + done.reason, this);
         return;

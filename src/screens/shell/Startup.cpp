@@ -304,10 +304,9 @@ int run(QApplication &app)
     // Without a window manager "maximised" means nothing: fill the screen ourselves.
     if (QScreen *screen = QGuiApplication::primaryScreen())
         main->setGeometry(screen->availableGeometry());
-    // The first start of a day keeps a backup of the day before any work is done. A server's
-    // database is backed up on the server, by its own tools.
-    if (!dm->ADOC1.isServer()
-        && DatabaseBackup::dailyBackup(*dm, Clock::today()) == DatabaseBackup::Daily::Failed)
+    // The first start of a day keeps a backup of the day before any work is done (of a server's
+    // database too, by the server's own dump tool, into this counter's backup folder).
+    if (DatabaseBackup::dailyBackup(*dm, Clock::today()) == DatabaseBackup::Daily::Failed)
         Messages::warning(QStringLiteral("今日自动备份失败，请用“备份数据库”手动备份数据！"));
     main->showMaximized();
     const int code = app.exec();

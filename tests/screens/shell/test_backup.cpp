@@ -3,6 +3,7 @@
 
 #include "screens/admin/Ubeifen1.h"
 #include "logic/admin/database_backup.h"
+#include "logic/admin/server_maintenance.h"
 #include "data/Messages.h"
 
 #include <QFile>
@@ -42,9 +43,14 @@ TEST(Backup, CopiesAConsistentDatabaseAndOverwritesTheSameDaysFile)
     EXPECT_EQ(rec.last(), QStringLiteral("数据库备份成功！"));
     EXPECT_TRUE(t.db().isOpen());  // the connection is back
 
-    Db copy(target);
-    ASSERT_EQ(copy.open(), Db::OpenStatus::Ok);  // the copy is a database of ours...
-    EXPECT_EQ(copy.scalar(Sql("select count(*) from lb")).toInt(), 2);  // ...with the later row
+    if (t.onServer()) {
+        // The server's dump, with the later row.
+        EXPECT_EQ(ServerMaintenance::dumpedTable(target, "lb").rows.size(), 2);
+    } else {
+        Db copy(target);
+        ASSERT_EQ(copy.open(), Db::OpenStatus::Ok);  // the copy is a database of ours...
+        EXPECT_EQ(copy.scalar(Sql("select count(*) from lb")).toInt(), 2);  // ...with the later row
+    }
     EXPECT_FALSE(QFile::exists(target + ".part"));
 }
 
