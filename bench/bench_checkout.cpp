@@ -243,7 +243,7 @@ int runWorker(int tickets, unsigned seed)
         const RungUp r = ringUp(db, rng, members, goodsCount);
         const TicketPosting::Posted p = TicketPosting::checkout(db, r.ticket, r.payment);
         if (!p.ok()) {
-            std::fprintf(stderr, "worker: %s\n", qPrintable(p.result.message));
+            std::fprintf(stderr, "worker: %s %s\n", qPrintable(r.ticket.dh), qPrintable(p.result.message));
             return 1;
         }
         db.release(r.ticket.dh);

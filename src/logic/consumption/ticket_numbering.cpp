@@ -21,8 +21,19 @@ TicketNumber claimFrom(Db &db, const QString &prefix, int used)
 {
     for (;; ++used) {
         TicketNumber number = DayNumbering::after(prefix, used);
-        if (!number.ok() || db.claim(number.dh))
+        if (!number.ok())
             return number;
+        const bool heldAlready = db.holds(number.dh);
+        if (!db.claim(number.dh))
+            continue;
+        // Another counter may have saved this very number and let it go between the look-up and
+        // the claim; once claimed, nobody else saves it, so one more look-up settles it.
+        const int now = DayNumbering::highestUsed(db, prefix, places());
+        if (now < DayNumbering::counterOf(number.dh))
+            return number;
+        if (!heldAlready)
+            db.release(number.dh);
+        used = now - 1;
     }
 }
 
