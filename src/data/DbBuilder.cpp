@@ -5,7 +5,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QStringList>
 #include <iterator>
+#include <type_traits>
 #include <sqlite3.h>
 
 namespace DbBuilder {
@@ -110,6 +112,65 @@ void ensureUniqueNumbers(Db &db)
         } catch (const DbError &e) {
             qWarning("%s: no unique index on its numbers: %s", n.table, qPrintable(e.message()));
         }
+    }
+}
+
+// The columns the counter searches as it types (the member and goods pickers, the lists' search
+// fields): a search finds the text anywhere in the column ("like '%...%'"), which a plain index
+// cannot serve. SQLite reads a table of a hundred thousand members in a few milliseconds in the
+// program's own process; a server has to be given trigram indexes (the pg_trgm extension that
+// comes with it) to answer such a search without reading the whole table. Where the extension is
+// not there and the database's user may not create it, the searches work as before, only slower.
+void ensureSearchIndexes(Db &db)
+{
+    static const struct {
+        const char *table;
+        const char *column;
+        bool chinese;  // names: of use only where the server's locale reads Chinese as letters
+    } searched[] = {{"kh", "bm", false}, {"kh", "mc", true}, {"sp", "txm", false}, {"sp", "ppgg", true}};
+    if (!db.isServer())
+        return;
+    try {
+        QList<const std::remove_extent_t<decltype(searched)> *> missing;
+        for (const auto &c : searched) {
+            if (!indexExists(db, QStringLiteral("trgm_%1_%2").arg(QLatin1String(c.table), QLatin1String(c.column))
+                                     .toLatin1().constData()))
+                missing << &c;
+        }
+        if (missing.isEmpty())
+            return;
+        // The extension lives once per database: in its public schema, where the database's
+        // owner may make it and where it outlives any one shop's schema; else in the shop's own.
+        const Sql opclassSchema(QStringLiteral("select n.nspname from pg_opclass c join pg_namespace n "
+                                               "on n.oid = c.opcnamespace where c.opcname = 'gin_trgm_ops' limit 1"));
+        QVariant schema = db.scalar(opclassSchema);
+        for (const char *make : {"create extension if not exists pg_trgm schema public",
+                                 "create extension if not exists pg_trgm"}) {
+            if (schema.isValid())
+                break;
+            try {
+                db.server()->script(make);
+            } catch (const DbError &) {
+                // Not allowed here, or another counter made it at this very moment.
+            }
+            schema = db.scalar(opclassSchema);
+        }
+        if (!schema.isValid())
+            throw DbError(QStringLiteral("the pg_trgm extension is not there and cannot be made"));
+        const QString quoted = QLatin1Char('"') + schema.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        // Under the C locale Chinese characters make no trigrams, and an index over names would
+        // only be read whole on every search, slower than the table.
+        const bool chineseTrigrams =
+            db.scalar(Sql(QStringLiteral("select cardinality(%1.show_trgm('王芳'))").arg(quoted))).toInt() > 0;
+        for (const auto *c : missing) {
+            if (c->chinese && !chineseTrigrams)
+                continue;
+            db.server()->script(QStringLiteral("create index if not exists trgm_%1_%2 on %1 using gin (%2 %3.gin_trgm_ops)")
+                                    .arg(QLatin1String(c->table), QLatin1String(c->column), quoted)
+                                    .toUtf8());
+        }
+    } catch (const DbError &e) {
+        qWarning("searches stay without trigram indexes: %s", qPrintable(e.message()));
     }
 }
 
@@ -255,6 +316,7 @@ Check checkAndMigrate(Db &db, QString *reason)
             tx.commit();
         }
         ensureUniqueNumbers(db);
+        ensureSearchIndexes(db);
     } catch (const DbError &e) {
         // A table that is missing (no ykt_meta) means the file is some other database.
         *reason = e.message();

@@ -199,3 +199,38 @@ TEST(Server, ANewServerDatabaseIsMadeOnceFromTheSchemaAndBuiltInRows)
     }
     TestServer::dropSchema(schema);
 }
+
+// A search as the operator types finds the text anywhere in a card number or goods code; on a
+// server those columns carry trigram indexes (names too where the server's locale makes trigrams
+// of Chinese), and the search through one finds what reading the whole table finds.
+TEST(Server, CardNumbersAndCodesAreSearchedOnTrigramIndexes)
+{
+    NEEDS_SERVER();
+    TestDb t;
+    Db &db = t.db();
+    for (const char *index : {"trgm_kh_bm", "trgm_sp_txm"})
+        EXPECT_TRUE(db.scalar(Sql("select 1 from pg_indexes where schemaname = current_schema() and indexname = ?",
+                                  {index}))
+                        .isValid())
+            << index;
+    const bool chinese = db.scalar(Sql("select cardinality(public.show_trgm('王芳'))")).toInt() > 0;
+    EXPECT_EQ(db.scalar(Sql("select 1 from pg_indexes where schemaname = current_schema() and indexname = ?",
+                            {"trgm_kh_mc"}))
+                  .isValid(),
+              chinese);
+
+    for (int i = 0; i < 300; ++i)
+        db.exec(Sql("insert into kh (bm, mc) values (?, ?)",
+                    {QStringLiteral("8%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("会员%1").arg(i)}));
+    db.exec(Sql("analyze kh"));
+    db.server()->script("set enable_seqscan = off");
+    Where where;
+    where.like(QStringLiteral("bm"), QStringLiteral("0012"));
+    Statement st(db, Sql("select bm from kh").add(where.sql()).add("order by bm"));
+    QStringList found;
+    while (st.next())
+        found << st.text(0);
+    db.server()->script("reset enable_seqscan");
+    EXPECT_EQ(found, (QStringList{"800012", "800120", "800121", "800122", "800123", "800124", "800125", "800126",
+                                  "800127", "800128", "800129"}));
+}
