@@ -200,4 +200,23 @@ TEST_F(ShopMoveTest, AFailureOrCancelPartWayLeavesTheServerDatabaseEmpty)
     EXPECT_TRUE(out.ok) << out.message.toStdString();
 }
 
+// A file that holds a ticket number twice (made before numbers were unique) is refused before
+// anything is copied, with the number in the program's own words.
+TEST_F(ShopMoveTest, AFileHoldingATicketNumberTwiceIsRefusedNamingTheNumber)
+{
+    fillShop();
+    {
+        Db db(file);
+        ASSERT_EQ(db.open(), Db::OpenStatus::Ok);
+        db.exec(Sql(QStringLiteral("drop index ux_xsglz_dh")));
+        db.exec(Sql(QStringLiteral("insert into xsglz (shbj, dh, rq) values (?, ?, ?)"),
+                    {QStringLiteral("未审核"), QStringLiteral("XS202612130001"), QStringLiteral("2026-12-13")}));
+    }
+    const ShopMove::Outcome out = ShopMove::move(file, target);
+    EXPECT_FALSE(out.ok);
+    EXPECT_TRUE(out.message.contains(QStringLiteral("消费单的单号都是“XS202612130001”")))
+        << out.message.toStdString();
+    EXPECT_EQ(targetTables(), 0);
+}
+
 }  // namespace

@@ -174,6 +174,27 @@ Outcome move(const QString &file, const QString &serverLocation, const Progress 
         return failed(QStringLiteral("无法读取数据库文件：") + e.message());
     }
 
+    // The server keeps every number of these documents unique. A file can hold one twice (written
+    // before its numbers were unique, or by hand); the move would only fail on it half-way with
+    // the server's own words, so it is named here before anything is copied.
+    static const struct {
+        const char *table;
+        const char *what;
+    } numbered[] = {{"xsglz", "消费单"}, {"ysfx", "应收款单"}, {"yffx", "应付款单"}};
+    try {
+        for (const auto &n : numbered) {
+            const QVariant twice = source.scalar(
+                Sql(QStringLiteral("select dh from %1 group by dh having count(*) > 1 order by dh limit 1")
+                        .arg(QLatin1String(n.table))));
+            if (twice.isValid())
+                return failed(QStringLiteral("数据文件中有两张%1的单号都是“%2”（表%3），服务器要求单号唯一，"
+                                             "未迁移。请先在本机的程序中删除或更正重复的单据，再迁移。")
+                                  .arg(QString::fromUtf8(n.what), twice.toString(), QLatin1String(n.table)));
+        }
+    } catch (const DbError &e) {
+        return failed(QStringLiteral("无法读取数据库文件：") + e.message());
+    }
+
     PgConnection server;
     if (!server.connect(serverLocation, &why))
         return failed(QStringLiteral("无法连接数据库服务器：") + why);
