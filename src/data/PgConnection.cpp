@@ -4,6 +4,7 @@
 #include "data/Db.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <charconv>
 #include <cstdlib>
@@ -19,6 +20,14 @@ constexpr Oid BoolOid = 16, ByteaOid = 17, NameOid = 19, Int8Oid = 20, Int2Oid =
 
 // Prepared statements kept on a connection before they are all let go and prepared anew.
 constexpr int MaxPrepared = 400;
+
+// The server processes of this program's connections whose writes are announced here already.
+std::mutex announcingMutex;
+QSet<int> &announcingPids()
+{
+    static QSet<int> pids;
+    return pids;
+}
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
@@ -143,10 +152,20 @@ bool PgConnection::isServerLocation(const QString &location)
            || location.startsWith(QLatin1String("postgres://"));
 }
 
-bool PgConnection::connect(const QString &location, QString *why)
+bool PgConnection::connect(const QString &location, QString *why,
+                           const QList<std::pair<QByteArray, QByteArray>> &settings)
 {
     close();
-    PGconn *c = PQconnectdb(location.toUtf8().constData());
+    // The location first (expanded into its settings), then the settings that override it.
+    const QByteArray address = location.toUtf8();
+    std::vector<const char *> keywords{"dbname"}, values{address.constData()};
+    for (const auto &[keyword, value] : settings) {
+        keywords.push_back(keyword.constData());
+        values.push_back(value.constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn *c = PQconnectdbParams(keywords.data(), values.data(), 1);
     if (PQstatus(c) != CONNECTION_OK) {
         if (why)
             *why = QString::fromUtf8(PQerrorMessage(c)).trimmed();
@@ -170,6 +189,10 @@ void PgConnection::close()
 {
     if (!conn_)
         return;
+    if (announcingPid_) {
+        std::lock_guard lock(announcingMutex);
+        announcingPids().remove(std::exchange(announcingPid_, 0));
+    }
     {
         std::lock_guard lock(cancelMutex_);
         PQfreeCancel(cancel_);
@@ -326,9 +349,46 @@ PgResult PgConnection::run(const QString &sql, const QList<QVariant> &values)
     PgResult result(r);
     // Lists live on the user interface's thread; a connection of a worker writes nothing they show.
     if (announcesWrites && !writes.isEmpty() && result.changes() > 0
-        && QThread::currentThread() == ChangeNotices::instance().thread())
+        && QThread::currentThread() == ChangeNotices::instance().thread()) {
         ChangeNotices::instance().announce(writes);
+        noteAnnouncing();
+    }
     return result;
+}
+
+// Known before the commit, so before the server's notification of the same write can arrive.
+void PgConnection::noteAnnouncing()
+{
+    if (announcingPid_)
+        return;
+    announcingPid_ = PQbackendPID(conn_);
+    std::lock_guard lock(announcingMutex);
+    announcingPids().insert(announcingPid_);
+}
+
+bool PgConnection::announcesHere(int pid)
+{
+    std::lock_guard lock(announcingMutex);
+    return announcingPids().contains(pid);
+}
+
+int PgConnection::socket() const { return conn_ ? PQsocket(conn_) : -1; }
+int PgConnection::backendPid() const { return conn_ ? PQbackendPID(conn_) : 0; }
+
+bool PgConnection::takeNotices(QList<Notice> *notices)
+{
+    if (!conn_)
+        return false;
+    const bool read = PQconsumeInput(conn_) != 0;
+    while (PGnotify *n = PQnotifies(conn_)) {
+        notices->append({QByteArray(n->relname), QByteArray(n->extra), n->be_pid});
+        PQfreemem(n);
+    }
+    if (!read || PQstatus(conn_) == CONNECTION_BAD) {
+        close();
+        return false;
+    }
+    return true;
 }
 
 QByteArray PgConnection::script(const QByteArray &sql)
