@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 #define NEEDS_SERVER()                                                                             \
     if (!TestServer::enabled())                                                                    \
@@ -94,6 +96,17 @@ TEST(OtherCounters, AMemberWrittenElsewhereShowsInTheOpenListWhereTheOperatorLef
     other.run(QStringLiteral("delete from kh where bm = 'M030'"));
     ASSERT_TRUE(waitForRows(list, rows - 1));
     EXPECT_EQ(currentCard(), QStringLiteral("M031"));
+
+    // Sorted by card, descending: the list stays so, with the same card current.
+    list.grid()->titleClicked(0);
+    list.grid()->titleClicked(0);
+    list.grid()->selectRow(int(gridColumn(list, 0).indexOf(QStringLiteral("M040"))));
+    other.addMember(QStringLiteral("M035a"));
+    ASSERT_TRUE(waitForRows(list, rows));
+    QStringList descending = gridColumn(list, 0);
+    std::sort(descending.begin(), descending.end(), std::greater<>());
+    EXPECT_EQ(gridColumn(list, 0), descending);
+    EXPECT_EQ(currentCard(), QStringLiteral("M040"));
 }
 
 TEST(OtherCounters, AListWaitsWhileHiddenEditedOrUnderADialogAndThenReads)
