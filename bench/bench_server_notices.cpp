@@ -114,6 +114,10 @@ int main(int argc, char **argv)
     }
     ServerChanges &changes = ServerChanges::of(listener);
     changes.start();
+    if (!QTest::qWaitFor([&] { return changes.isListening(); }, 5000)) {
+        std::fprintf(stderr, "not listening\n");
+        return 1;
+    }
     PgConnection other;
     other.connect(location(schema), &why);
     std::vector<double> ms;

@@ -152,20 +152,10 @@ bool PgConnection::isServerLocation(const QString &location)
            || location.startsWith(QLatin1String("postgres://"));
 }
 
-bool PgConnection::connect(const QString &location, QString *why,
-                           const QList<std::pair<QByteArray, QByteArray>> &settings)
+bool PgConnection::connect(const QString &location, QString *why)
 {
     close();
-    // The location first (expanded into its settings), then the settings that override it.
-    const QByteArray address = location.toUtf8();
-    std::vector<const char *> keywords{"dbname"}, values{address.constData()};
-    for (const auto &[keyword, value] : settings) {
-        keywords.push_back(keyword.constData());
-        values.push_back(value.constData());
-    }
-    keywords.push_back(nullptr);
-    values.push_back(nullptr);
-    PGconn *c = PQconnectdbParams(keywords.data(), values.data(), 1);
+    PGconn *c = PQconnectdb(location.toUtf8().constData());
     if (PQstatus(c) != CONNECTION_OK) {
         if (why)
             *why = QString::fromUtf8(PQerrorMessage(c)).trimmed();
@@ -173,20 +163,69 @@ bool PgConnection::connect(const QString &location, QString *why,
         return false;
     }
     PQsetClientEncoding(c, "UTF8");
-    // The server's notices ("drop cascades to...") are not for the shop's eyes or the log.
-    PQsetNoticeProcessor(c, [](void *, const char *) {}, nullptr);
     // A posting waits for another counter's posting to end, as SQLite's busy timeout waits for
     // the file's write lock, and gives up with a message after as long.
     PGresult *r = PQexec(c, "SET lock_timeout = '5s'");
     PQclear(r);
+    adopt(c);
+    return true;
+}
+
+void PgConnection::adopt(PGconn *c)
+{
+    // The server's notices ("drop cascades to...") are not for the shop's eyes or the log.
+    PQsetNoticeProcessor(c, [](void *, const char *) {}, nullptr);
     conn_ = c;
     std::lock_guard lock(cancelMutex_);
     cancel_ = PQgetCancel(conn_);
-    return true;
+}
+
+PgConnection::Connecting PgConnection::beginConnect(
+    const QString &location, const QList<std::pair<QByteArray, QByteArray>> &settings, QString *why)
+{
+    close();
+    // The location first (expanded into its settings), then the settings that override it; the
+    // encoding among them, since setting it afterwards would wait for the server's answer.
+    const QByteArray address = location.toUtf8();
+    std::vector<const char *> keywords{"dbname", "client_encoding"}, values{address.constData(), "UTF8"};
+    for (const auto &[keyword, value] : settings) {
+        keywords.push_back(keyword.constData());
+        values.push_back(value.constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    connecting_ = PQconnectStartParams(keywords.data(), values.data(), 1);
+    if (!connecting_ || PQstatus(connecting_) == CONNECTION_BAD) {
+        if (why)
+            *why = connecting_ ? QString::fromUtf8(PQerrorMessage(connecting_)).trimmed()
+                               : QStringLiteral("out of memory");
+        PQfinish(connecting_);
+        connecting_ = nullptr;
+        return Connecting::Failed;
+    }
+    return Connecting::WaitWrite;  // as libpq's own first step
+}
+
+PgConnection::Connecting PgConnection::continueConnect(QString *why)
+{
+    if (!connecting_)
+        return Connecting::Failed;
+    switch (PQconnectPoll(connecting_)) {
+    case PGRES_POLLING_READING: return Connecting::WaitRead;
+    case PGRES_POLLING_WRITING: return Connecting::WaitWrite;
+    case PGRES_POLLING_OK: adopt(std::exchange(connecting_, nullptr)); return Connecting::Ready;
+    default:
+        if (why)
+            *why = QString::fromUtf8(PQerrorMessage(connecting_)).trimmed();
+        PQfinish(std::exchange(connecting_, nullptr));
+        return Connecting::Failed;
+    }
 }
 
 void PgConnection::close()
 {
+    if (connecting_)
+        PQfinish(std::exchange(connecting_, nullptr));
     if (!conn_)
         return;
     if (announcingPid_) {
@@ -372,7 +411,11 @@ bool PgConnection::announcesHere(int pid)
     return announcingPids().contains(pid);
 }
 
-int PgConnection::socket() const { return conn_ ? PQsocket(conn_) : -1; }
+int PgConnection::socket() const
+{
+    PGconn *c = conn_ ? conn_ : connecting_;
+    return c ? PQsocket(c) : -1;
+}
 int PgConnection::backendPid() const { return conn_ ? PQbackendPID(conn_) : 0; }
 
 bool PgConnection::takeNotices(QList<Notice> *notices)

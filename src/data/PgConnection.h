@@ -70,10 +70,17 @@ public:
 
     static bool isServerLocation(const QString &location);
 
-    // False with the server's message when the server cannot be reached or refuses. settings
-    // are connection settings added to (or overriding) the location's, as libpq names them.
-    bool connect(const QString &location, QString *why,
-                 const QList<std::pair<QByteArray, QByteArray>> &settings = {});
+    // False with the server's message when the server cannot be reached or refuses.
+    bool connect(const QString &location, QString *why);
+    // Connecting without waiting, for a connection that must never hold up the user interface
+    // (a server out of reach can take seconds to fail): begin, then go on each time the socket
+    // (socket()) is ready for what the last step waits for, until Ready or Failed (why says
+    // why). settings are connection settings added to the location's, as libpq names them.
+    enum class Connecting { WaitRead, WaitWrite, Ready, Failed };
+    Connecting beginConnect(const QString &location,
+                            const QList<std::pair<QByteArray, QByteArray>> &settings,
+                            QString *why);
+    Connecting continueConnect(QString *why);
     void close();
     bool isOpen() const { return conn_ != nullptr; }
 
@@ -99,7 +106,8 @@ public:
         int pid = 0;  // the server process of the connection that sent it
     };
     bool takeNotices(QList<Notice> *notices);
-    // The connection's socket, to watch for notifications (-1 when closed).
+    // The connection's socket, to watch for notifications or the steps of connecting (-1 when
+    // closed).
     int socket() const;
     // The server process serving this connection (0 when closed).
     int backendPid() const;
@@ -127,8 +135,10 @@ private:
     [[noreturn]] void fail(const QString &context);
 
     void noteAnnouncing();
+    void adopt(pg_conn *c);
 
     pg_conn *conn_ = nullptr;
+    pg_conn *connecting_ = nullptr;  // while beginConnect's steps go on
     int announcingPid_ = 0;  // set once a write on this connection has been announced
     QHash<QString, Prepared> prepared_;
     int nextName_ = 0;

@@ -28,8 +28,9 @@ public:
     // The one of the data module's database, made on first use and ending with the module.
     static ServerChanges &of(DataModule &dm);
 
-    // Listens from now on when the database is on a server; later calls do nothing. A server
-    // that cannot be reached is tried again later without a word.
+    // Listens from now on when the database is on a server; later calls do nothing. Connecting
+    // never waits: the event loop runs on meanwhile, and a server that cannot be reached is
+    // tried again later without a word.
     void start();
     void stop();
     bool isListening() const;
@@ -49,6 +50,9 @@ signals:
 
 private:
     void connectNow();
+    void connectStep(int progress);
+    void connected();
+    void watch(int socket, bool forWriting, void (ServerChanges::*then)());
     void readNotices();
     void lost();
     void deliver();
@@ -59,6 +63,7 @@ private:
     QTimer *quiet_;
     QTimer *longest_;
     QTimer *retry_;
+    QTimer *giveUp_;  // a connection attempt that takes too long
     QByteArray prefix_;  // "schema." of the shop's tables
     QSet<QString> pending_;
     bool started_ = false;

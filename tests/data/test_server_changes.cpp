@@ -7,7 +7,9 @@
 
 #include "data/ServerChanges.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +38,13 @@ void settle(QSignalSpy &spy, int atLeast = 1)
     QTest::qWait(ServerChanges::QuietMs * 2);
 }
 
+// Starts listening and waits until it does (connecting never holds up the event loop).
+bool listening(ServerChanges &changes)
+{
+    changes.start();
+    return QTest::qWaitFor([&] { return changes.isListening(); }, 5000);
+}
+
 QSet<QString> tablesOf(const QSignalSpy &spy, int i)
 {
     return spy.at(i).at(0).value<QSet<QString>>();
@@ -48,8 +57,7 @@ TEST(ServerChanges, AnotherCountersCommitsAreHeardOnceABurstAndNothingElseIs)
     NEEDS_SERVER();
     TestDb t;
     ServerChanges &changes = ServerChanges::of(*t.dm);
-    changes.start();
-    ASSERT_TRUE(changes.isListening());
+    ASSERT_TRUE(listening(changes));
     QSignalSpy heard(&changes, &ServerChanges::tablesChanged);
     QSignalSpy missed(&changes, &ServerChanges::noticesMissed);
 
@@ -95,8 +103,7 @@ TEST(ServerChanges, ALostListenerComesBackAndSaysWhatItMayHaveMissed)
     NEEDS_SERVER();
     TestDb t;
     ServerChanges &changes = ServerChanges::of(*t.dm);
-    changes.start();
-    ASSERT_TRUE(changes.isListening());
+    ASSERT_TRUE(listening(changes));
     QSignalSpy heard(&changes, &ServerChanges::tablesChanged);
     QSignalSpy missed(&changes, &ServerChanges::noticesMissed);
 
@@ -139,7 +146,7 @@ TEST(ServerChanges, AServerDatabaseMadeWithoutNoticesGainsThemWhenOpened)
     EXPECT_EQ(t.db().scalar(Sql(countTriggers)).toInt(), tables);
 
     ServerChanges &changes = ServerChanges::of(counter);
-    changes.start();
+    ASSERT_TRUE(listening(changes));
     QSignalSpy heard(&changes, &ServerChanges::tablesChanged);
     OtherCounter(t).run("insert into ghs (mc) values ('g')");
     settle(heard);
@@ -154,7 +161,29 @@ TEST(ServerChanges, OnAFileNothingListensAndNoTimerRuns)
     TestDb t;
     ServerChanges &changes = ServerChanges::of(*t.dm);
     changes.start();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(changes.isListening());
     for (const QTimer *timer : changes.findChildren<QTimer *>())
         EXPECT_FALSE(timer->isActive());
+}
+
+TEST(ServerChanges, AServerThatDoesNotAnswerNeverHoldsUpTheProgram)
+{
+    // A server reached on the network that never answers (here a port on this computer that
+    // takes the connection and says nothing): connecting goes on beside the event loop, and is
+    // given up and tried again later.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    Db db(QStringLiteral("postgresql://ykt@127.0.0.1:%1/ykt?connect_timeout=3").arg(silent.serverPort()));
+    ServerChanges changes(db);
+    QElapsedTimer started;
+    started.start();
+    changes.start();
+    EXPECT_LT(started.elapsed(), 1000);
+    bool ticked = false;
+    QTimer::singleShot(20, [&] { ticked = true; });
+    QTest::qWait(200);
+    EXPECT_TRUE(ticked);
+    EXPECT_FALSE(changes.isListening());
+    changes.stop();
 }

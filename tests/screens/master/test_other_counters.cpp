@@ -50,6 +50,12 @@ bool waitForRows(Fkh1 &list, int rows)
     return QTest::qWaitFor([&] { return list.model()->rowCount() == rows; }, 5000);
 }
 
+// The list hears other counters once its program listens (it begins with the first list).
+bool listening()
+{
+    return QTest::qWaitFor([] { return ServerChanges::of(DM1()).isListening(); }, 5000);
+}
+
 // Long enough for a notice to have been passed on and acted on, had it been.
 void waitPastNotice() { QTest::qWait(ServerChanges::QuietMs * 4); }
 
@@ -64,6 +70,7 @@ TEST(OtherCounters, AMemberWrittenElsewhereShowsInTheOpenListWhereTheOperatorLef
     list.resize(860, 320);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(listening());
     const int rows = list.model()->rowCount();  // the walk-in card "0" with them
     ASSERT_EQ(rows, 61);
     // The operator has scrolled down and chosen a card.
@@ -116,6 +123,7 @@ TEST(OtherCounters, AListWaitsWhileHiddenEditedOrUnderADialogAndThenReads)
     addMembers(3);
     Fkh1 list;
     list.show();
+    ASSERT_TRUE(listening());
     const int rows = list.model()->rowCount();
     list.grid()->selectRow(int(gridColumn(list, 0).indexOf(QStringLiteral("M002"))));
     QCoreApplication::processEvents();
