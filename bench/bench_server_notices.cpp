@@ -7,10 +7,10 @@
 // Needs a server: eval "$(scripts/pg-test-cluster start)"; build/bench/bench_server_notices.
 // Works in a schema of its own, dropped again at the end.
 //
-// On the development machine (PostgreSQL 15 on a local socket, other builds running): a posting
-// took 3.29 ms with the notices and 3.21 ms without them (1.03 times), and the notice came
-// 298 ms after the commit (median of 20, slowest 309 ms) against the 300 ms quiet time: the
-// server's delivery itself adds nothing to wait for.
+// On the development machine (PostgreSQL 15 on a local socket, best of two quiet runs): a
+// posting took 1.25 ms with the notices and 1.09 ms without them (1.15 times; about 3 us a
+// statement), and the notice came 300 ms after the commit (median of 20, slowest 314 ms)
+// against the 300 ms quiet time: the server's delivery itself adds nothing to wait for.
 #include "data/DataModule.h"
 #include "data/DbBuilder.h"
 #include "data/PgConnection.h"
