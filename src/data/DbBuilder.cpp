@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QStringList>
+#include <QRegularExpression>
 #include <iterator>
 #include <type_traits>
 #include <sqlite3.h>
@@ -174,6 +175,76 @@ void ensureSearchIndexes(Db &db)
     }
 }
 
+// On a server every committed write of a shop's table is announced to the other counters, so
+// that their open lists can read themselves again (ServerChanges): one notification per table
+// and transaction on the channel ykt_changed, "schema.table" (several shops, or the tests, may
+// share one server database in schemas of their own). Statement triggers rather than row
+// triggers: an import of many rows costs one call, and the server merges the same notification
+// of one transaction into one.
+const char *const changeNoticeFunction =
+    "CREATE OR REPLACE FUNCTION ykt_changed() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+    "BEGIN PERFORM pg_notify('ykt_changed', TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME); "
+    "RETURN NULL; END $f$";
+
+QByteArray changeNoticeTrigger(const QString &table)
+{
+    return QStringLiteral("CREATE TRIGGER ykt_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE "
+                          "ON %1 FOR EACH STATEMENT EXECUTE FUNCTION ykt_changed()")
+        .arg(table)
+        .toUtf8();
+}
+
+// The shop's tables, as db/schema.sql makes them.
+QStringList shopTables()
+{
+    static const QStringList tables = [] {
+        QStringList out;
+        static const QRegularExpression create(QStringLiteral("^CREATE TABLE (\\w+)"),
+                                               QRegularExpression::MultilineOption
+                                                   | QRegularExpression::CaseInsensitiveOption);
+        const QString schema = resourceText(QStringLiteral(":/db/schema.sql"));
+        for (auto it = create.globalMatch(schema); it.hasNext();)
+            out << it.next().captured(1).toLower();
+        return out;
+    }();
+    return tables;
+}
+
+QStringList tablesWithoutChangeNotices(Db &db)
+{
+    QStringList missing;
+    Statement st(db, Sql(QStringLiteral(
+        "select c.relname from pg_class c where c.relnamespace = current_schema()::regnamespace "
+        "and c.relkind = 'r' and not exists (select 1 from pg_trigger t where t.tgrelid = c.oid "
+        "and t.tgname = 'ykt_changed')")));
+    while (st.next())
+        if (shopTables().contains(st.text(0)))
+            missing << st.text(0);
+    return missing;
+}
+
+// Gives a server database made before its writes were announced its triggers, in one
+// transaction under the write lock, so two counters opening it at once make them once. As with
+// the unique numbers, a user without the right to make them keeps the shop's data: its lists
+// then follow other counters only when read again.
+void ensureChangeNotices(Db &db)
+{
+    try {
+        if (tablesWithoutChangeNotices(db).isEmpty())
+            return;  // the usual case: one look-up, no lock
+        Transaction tx(db);
+        const QStringList missing = tablesWithoutChangeNotices(db);
+        PgConnection *server = db.server();
+        if (!missing.isEmpty())
+            server->script(changeNoticeFunction);
+        for (const QString &table : missing)
+            server->script(changeNoticeTrigger(table));
+        tx.commit();
+    } catch (const DbError &e) {
+        qWarning("no change notices for the other counters: %s", qPrintable(e.message()));
+    }
+}
+
 // On a server the schema version is a row of ykt_meta (SQLite keeps it in the file's header).
 int serverSchemaVersion(Db &db)
 {
@@ -226,6 +297,9 @@ void makeServerSchema(PgConnection &server, bool builtInRows)
         throw DbError(QStringLiteral("schema not found"));
     server.script("CREATE DOMAIN dec4 AS bigint");
     server.script(PgConnection::translateSchema(schema));
+    server.script(changeNoticeFunction);
+    for (const QString &table : shopTables())
+        server.script(changeNoticeTrigger(table));
     if (builtInRows)
         server.script(resourceText(QStringLiteral(":/db/seed.sql")).toUtf8());
     server.script("CREATE TABLE ykt_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)");
@@ -317,6 +391,8 @@ Check checkAndMigrate(Db &db, QString *reason)
         }
         ensureUniqueNumbers(db);
         ensureSearchIndexes(db);
+        if (db.isServer())
+            ensureChangeNotices(db);
     } catch (const DbError &e) {
         // A table that is missing (no ykt_meta) means the file is some other database.
         *reason = e.message();

@@ -4,6 +4,7 @@
 #include "data/Db.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <charconv>
 #include <cstdlib>
@@ -19,6 +20,14 @@ constexpr Oid BoolOid = 16, ByteaOid = 17, NameOid = 19, Int8Oid = 20, Int2Oid =
 
 // Prepared statements kept on a connection before they are all let go and prepared anew.
 constexpr int MaxPrepared = 400;
+
+// The server processes of this program's connections whose writes are announced here already.
+std::mutex announcingMutex;
+QSet<int> &announcingPids()
+{
+    static QSet<int> pids;
+    return pids;
+}
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
@@ -154,22 +163,75 @@ bool PgConnection::connect(const QString &location, QString *why)
         return false;
     }
     PQsetClientEncoding(c, "UTF8");
-    // The server's notices ("drop cascades to...") are not for the shop's eyes or the log.
-    PQsetNoticeProcessor(c, [](void *, const char *) {}, nullptr);
     // A posting waits for another counter's posting to end, as SQLite's busy timeout waits for
     // the file's write lock, and gives up with a message after as long.
     PGresult *r = PQexec(c, "SET lock_timeout = '5s'");
     PQclear(r);
+    adopt(c);
+    return true;
+}
+
+void PgConnection::adopt(PGconn *c)
+{
+    // The server's notices ("drop cascades to...") are not for the shop's eyes or the log.
+    PQsetNoticeProcessor(c, [](void *, const char *) {}, nullptr);
     conn_ = c;
     std::lock_guard lock(cancelMutex_);
     cancel_ = PQgetCancel(conn_);
-    return true;
+}
+
+PgConnection::Connecting PgConnection::beginConnect(
+    const QString &location, const QList<std::pair<QByteArray, QByteArray>> &settings, QString *why)
+{
+    close();
+    // The location first (expanded into its settings), then the settings that override it; the
+    // encoding among them, since setting it afterwards would wait for the server's answer.
+    const QByteArray address = location.toUtf8();
+    std::vector<const char *> keywords{"dbname", "client_encoding"}, values{address.constData(), "UTF8"};
+    for (const auto &[keyword, value] : settings) {
+        keywords.push_back(keyword.constData());
+        values.push_back(value.constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    connecting_ = PQconnectStartParams(keywords.data(), values.data(), 1);
+    if (!connecting_ || PQstatus(connecting_) == CONNECTION_BAD) {
+        if (why)
+            *why = connecting_ ? QString::fromUtf8(PQerrorMessage(connecting_)).trimmed()
+                               : QStringLiteral("out of memory");
+        PQfinish(connecting_);
+        connecting_ = nullptr;
+        return Connecting::Failed;
+    }
+    return Connecting::WaitWrite;  // as libpq's own first step
+}
+
+PgConnection::Connecting PgConnection::continueConnect(QString *why)
+{
+    if (!connecting_)
+        return Connecting::Failed;
+    switch (PQconnectPoll(connecting_)) {
+    case PGRES_POLLING_READING: return Connecting::WaitRead;
+    case PGRES_POLLING_WRITING: return Connecting::WaitWrite;
+    case PGRES_POLLING_OK: adopt(std::exchange(connecting_, nullptr)); return Connecting::Ready;
+    default:
+        if (why)
+            *why = QString::fromUtf8(PQerrorMessage(connecting_)).trimmed();
+        PQfinish(std::exchange(connecting_, nullptr));
+        return Connecting::Failed;
+    }
 }
 
 void PgConnection::close()
 {
+    if (connecting_)
+        PQfinish(std::exchange(connecting_, nullptr));
     if (!conn_)
         return;
+    if (announcingPid_) {
+        std::lock_guard lock(announcingMutex);
+        announcingPids().remove(std::exchange(announcingPid_, 0));
+    }
     {
         std::lock_guard lock(cancelMutex_);
         PQfreeCancel(cancel_);
@@ -326,9 +388,50 @@ PgResult PgConnection::run(const QString &sql, const QList<QVariant> &values)
     PgResult result(r);
     // Lists live on the user interface's thread; a connection of a worker writes nothing they show.
     if (announcesWrites && !writes.isEmpty() && result.changes() > 0
-        && QThread::currentThread() == ChangeNotices::instance().thread())
+        && QThread::currentThread() == ChangeNotices::instance().thread()) {
         ChangeNotices::instance().announce(writes);
+        noteAnnouncing();
+    }
     return result;
+}
+
+// Known before the commit, so before the server's notification of the same write can arrive.
+void PgConnection::noteAnnouncing()
+{
+    if (announcingPid_)
+        return;
+    announcingPid_ = PQbackendPID(conn_);
+    std::lock_guard lock(announcingMutex);
+    announcingPids().insert(announcingPid_);
+}
+
+bool PgConnection::announcesHere(int pid)
+{
+    std::lock_guard lock(announcingMutex);
+    return announcingPids().contains(pid);
+}
+
+int PgConnection::socket() const
+{
+    PGconn *c = conn_ ? conn_ : connecting_;
+    return c ? PQsocket(c) : -1;
+}
+int PgConnection::backendPid() const { return conn_ ? PQbackendPID(conn_) : 0; }
+
+bool PgConnection::takeNotices(QList<Notice> *notices)
+{
+    if (!conn_)
+        return false;
+    const bool read = PQconsumeInput(conn_) != 0;
+    while (PGnotify *n = PQnotifies(conn_)) {
+        notices->append({QByteArray(n->relname), QByteArray(n->extra), n->be_pid});
+        PQfreemem(n);
+    }
+    if (!read || PQstatus(conn_) == CONNECTION_BAD) {
+        close();
+        return false;
+    }
+    return true;
 }
 
 QByteArray PgConnection::script(const QByteArray &sql)

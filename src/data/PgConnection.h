@@ -72,6 +72,15 @@ public:
 
     // False with the server's message when the server cannot be reached or refuses.
     bool connect(const QString &location, QString *why);
+    // Connecting without waiting, for a connection that must never hold up the user interface
+    // (a server out of reach can take seconds to fail): begin, then go on each time the socket
+    // (socket()) is ready for what the last step waits for, until Ready or Failed (why says
+    // why). settings are connection settings added to the location's, as libpq names them.
+    enum class Connecting { WaitRead, WaitWrite, Ready, Failed };
+    Connecting beginConnect(const QString &location,
+                            const QList<std::pair<QByteArray, QByteArray>> &settings,
+                            QString *why);
+    Connecting continueConnect(QString *why);
     void close();
     bool isOpen() const { return conn_ != nullptr; }
 
@@ -87,6 +96,24 @@ public:
     // Whether rows written on this connection are announced to open lists (ChangeNotices), as
     // the program's own connection does; a reader's is not.
     bool announcesWrites = false;
+
+    // Notifications (LISTEN/NOTIFY) the server has sent this connection, read without waiting
+    // once the socket has something to read. False when the connection broke meanwhile: it is
+    // closed then, and notices gives what arrived before.
+    struct Notice {
+        QByteArray channel;
+        QByteArray payload;
+        int pid = 0;  // the server process of the connection that sent it
+    };
+    bool takeNotices(QList<Notice> *notices);
+    // The connection's socket, to watch for notifications or the steps of connecting (-1 when
+    // closed).
+    int socket() const;
+    // The server process serving this connection (0 when closed).
+    int backendPid() const;
+    // Whether the server process pid serves a connection of this program whose writes are
+    // announced to open lists already: its notifications need no second reading.
+    static bool announcesHere(int pid);
 
     // Cancelling from another thread: stops the statement now running; with a flag set, every
     // statement asked for afterwards fails at once too.
@@ -107,7 +134,12 @@ private:
     const Prepared &prepare(const QString &sql);
     [[noreturn]] void fail(const QString &context);
 
+    void noteAnnouncing();
+    void adopt(pg_conn *c);
+
     pg_conn *conn_ = nullptr;
+    pg_conn *connecting_ = nullptr;  // while beginConnect's steps go on
+    int announcingPid_ = 0;  // set once a write on this connection has been announced
     QHash<QString, Prepared> prepared_;
     int nextName_ = 0;
     QHash<quint64, QString> declaredTypes_;  // table oid << 16 | column -> type name

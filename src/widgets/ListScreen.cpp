@@ -3,6 +3,7 @@
 #include "data/ChangeNotices.h"
 #include "data/DataModule.h"
 #include "data/Messages.h"
+#include "data/ServerChanges.h"
 #include "widgets/ColumnSets.h"
 #include "widgets/ReportCatalog.h"
 #include "widgets/ReportList.h"
@@ -19,11 +20,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -218,6 +221,20 @@ ListScreen::ListScreen(Dataset &dataset, const QString &caption, QWidget *parent
     });
     connect(&ChangeNotices::instance(), &ChangeNotices::changed, this,
             &ListScreen::tableChanged);
+    // What other counters write on a shared server (nothing runs for a file).
+    staleRetry_ = new QTimer(this);
+    staleRetry_->setSingleShot(true);
+    staleRetry_->setInterval(250);
+    connect(staleRetry_, &QTimer::timeout, this, &ListScreen::rereadStale);
+    if (hasDM1() && DM1().ADOC1.isServer()) {
+        ServerChanges &changes = ServerChanges::of(DM1());
+        connect(&changes, &ServerChanges::tablesChanged, this, [this](const QSet<QString> &tables) {
+            if (tables.contains(ds_.table().toLower()))
+                markStale(true);
+        });
+        connect(&changes, &ServerChanges::noticesMissed, this, [this] { markStale(true); });
+        changes.start();
+    }
 
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
@@ -349,6 +366,8 @@ void ListScreen::run(Command command)
 {
     // What the list's own commands write, the list has taken in already.
     const ChangeNotices::Writer writer(this);
+    ++commandDepth_;
+    const auto done = qScopeGuard([this] { --commandDepth_; });
     try {
         if (handlers_.contains(command))
             handlers_.value(command)();
@@ -505,6 +524,10 @@ void ListScreen::refresh()
     const qint64 id = !ds_.eof() && idField >= 0 ? ds_.integer(QStringLiteral("id")) : -1;
     const QString sort = ds_.sort();
     const int sortedColumn = model_ ? model_->sortedColumn() : -1;
+    // Where the current record stood in the window, and how far the grid was scrolled sideways.
+    const int top = grid_->rowAt(0);
+    const int above = top >= 0 && row >= top ? row - top : 0;
+    const int sideways = grid_->horizontalScrollBar()->value();
     requery(where_);
     if (!sort.isEmpty()) {
         ds_.setSort(sort);
@@ -512,17 +535,30 @@ void ListScreen::refresh()
     }
     if (id < 0 || ds_.isEmpty())
         return;
-    // The record where it was; else where it has gone (rows come in id order, so it is found
-    // among the rows read so far or not at all); else the same place in the list.
+    // The record where it was; else where it has gone; else the same place in the list. Unsorted
+    // rows come in id order, so the search reads rows still to come only up to the record's id.
     int found = -1;
     if (row < ds_.loadedCount() && ds_.cell(row, idField).toLongLong() == id)
         found = row;
-    for (int r = 0; found < 0 && r < ds_.loadedCount(); ++r)
-        if (ds_.cell(r, idField).toLongLong() == id)
+    const bool idOrder = ds_.sort().isEmpty();
+    for (int r = 0; found < 0; ++r) {
+        const QVariant cell = ds_.cell(r, idField);
+        if (!cell.isValid())
+            break;
+        if (cell.toLongLong() == id)
             found = r;
+        else if (idOrder && cell.toLongLong() > id)
+            break;
+    }
     const int target = found >= 0 ? found : std::min(row, ds_.loadedCount() - 1);
     ds_.setCurrentRow(target);
     grid_->selectRow(target);
+    if (top >= 0) {
+        const int first = found >= 0 ? std::max(0, target - above) : std::min(top, target);
+        grid_->scrollTo(model_->index(first, 0), QAbstractItemView::PositionAtTop);
+        grid_->scrollTo(model_->index(target, 0));  // the window may have grown shorter
+    }
+    grid_->horizontalScrollBar()->setValue(sideways);
 }
 
 void ListScreen::rereadAt(qint64 id, const std::function<void()> &reread)
@@ -544,18 +580,61 @@ void ListScreen::rereadAt(qint64 id, const std::function<void()> &reread)
 
 void ListScreen::tableChanged(const TableChange &change)
 {
-    if (change.table != ds_.table().toLower() || !shown_)
+    if (change.table != ds_.table().toLower())
         return;
     for (const QObject *w : change.writers) {
         if (w != this && w != &ds_) {
-            try {
-                refresh();
-            } catch (const DbError &e) {
-                Messages::error(e.message(), this);
-            }
+            markStale(false);
             return;
         }
     }
+}
+
+void ListScreen::markStale(bool otherCounter)
+{
+    if (!shown_)
+        return;  // it reads when it first shows
+    stale_ = true;
+    staleFromServer_ = staleFromServer_ || otherCounter;
+    rereadStale();
+}
+
+void ListScreen::rereadStale()
+{
+    if (!stale_)
+        return;
+    if (!ds_.isActive() || ds_.sql().text() != listSql_.text()
+        || ds_.sql().values() != listSql_.values()) {
+        stale_ = staleFromServer_ = false;  // closed, or read by another screen now
+        return;
+    }
+    if (!isVisible() || window()->isMinimized())
+        return;  // showEvent comes back here
+    // Reading again would drop a row being edited; another counter's change also waits for the
+    // operator's dialog, menu or click to end, so the record acted on stays the one chosen.
+    if (ds_.state() != Dataset::State::Browse || (staleFromServer_ && operatorBusy())) {
+        staleRetry_->start();
+        return;
+    }
+    const bool fromServer = std::exchange(staleFromServer_, false);
+    stale_ = false;
+    try {
+        refresh();
+    } catch (const DbError &e) {
+        // Unasked, a server that has gone away is not reported here: the operator's next
+        // command is, and the listening connection comes back by itself.
+        if (fromServer)
+            qWarning("list %s not read again: %s", qPrintable(ds_.table()), qPrintable(e.message()));
+        else
+            Messages::error(e.message(), this);
+    }
+}
+
+bool ListScreen::operatorBusy() const
+{
+    return commandDepth_ > 0 || QApplication::activeModalWidget() != nullptr
+           || QApplication::activePopupWidget() != nullptr
+           || QApplication::mouseButtons() != Qt::NoButton;
 }
 
 void ListScreen::setCount(int count) { status_->setCount(count); }
@@ -574,8 +653,12 @@ QString ListScreen::totalText(const QString &field) const
 void ListScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (shown_)
+    if (shown_) {
+        // Shown again (restored, or its window brought back): what changed meanwhile.
+        if (stale_)
+            QTimer::singleShot(0, this, &ListScreen::rereadStale);
         return;
+    }
     shown_ = true;
     try {
         requery(defaultWhere_ ? defaultWhere_() : Where());

@@ -12,6 +12,7 @@
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QTimer;
 class QToolButton;
 class TotalsBar;
 struct TableChange;
@@ -43,10 +44,16 @@ public:
     // follow when the last row has been read (at once for a short list). Throws DbError; the
     // grid is enabled again in any case.
     void requery(const Where &where);
-    // Reads the list again with the conditions it was last read with, keeping the current record
-    // (and the sort) where it can. Runs by itself, once per turn of the event loop, when another
-    // screen has written the list's table.
+    // Reads the list again with the conditions it was last read with, keeping the sort, the
+    // current record (or, when it has gone, the place it stood at) and the place in the window
+    // it was shown at. Runs by itself when another screen has written the list's table (once
+    // per turn of the event loop) or another counter has (ServerChanges: shortly after its
+    // commit), but not while the list is hidden or minimised (it reads when shown again), and
+    // never under an edit of the list's rows; a change made while the operator is in the
+    // middle of something (a dialog, a menu, a click) waits for it to end.
     void refresh();
+    // The list waits to be read again (hidden, or the operator busy).
+    bool isStale() const { return stale_; }
     // Reads the list again through reread (which may throw DbError), every row of it, keeps the
     // user's sort and makes the record id current: after a posting its record is shown wherever
     // it sorts.
@@ -123,6 +130,10 @@ private:
     void layoutButtons();
     void writeStatus();
     void tableChanged(const TableChange &change);
+    // The list's table has changed: it reads itself again as soon as it may.
+    void markStale(bool otherCounter);
+    void rereadStale();
+    bool operatorBusy() const;
 
     Dataset &ds_;
     GridModel *model_ = nullptr;
@@ -145,4 +156,8 @@ private:
     QString reportModule_;
     QString reportName_;
     bool shown_ = false;
+    bool stale_ = false;
+    bool staleFromServer_ = false;  // waits for the operator too, not only for an edit
+    int commandDepth_ = 0;          // commands of the list under way
+    QTimer *staleRetry_ = nullptr;
 };

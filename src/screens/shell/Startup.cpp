@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/DbBuilder.h"
 #include "data/InstanceLock.h"
+#include "data/ServerChanges.h"
 #include "data/Messages.h"
 #include "data/Paths.h"
 #include "data/ServerSettings.h"
@@ -215,6 +216,8 @@ std::unique_ptr<DataModule> createDataModule()
         return nullptr;
     }
     setDM1(dm.get());
+    // Other counters' writes are heard from the start, before any list has read its rows.
+    ServerChanges::of(*dm).start();
     return dm;
 }
 
