@@ -7,6 +7,9 @@
 #include "data/TextOrder.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTimer>
 #include <sqlite3.h>
@@ -31,6 +34,12 @@ constexpr int FirstSliceRows = 256;
 constexpr int OnDemandRows = 4096;
 // How long one background slice may keep the event loop waiting.
 constexpr qint64 SliceBudgetNs = 8'000'000;
+// A server sends a statement's whole result at once, so a background slice there is bounded by a
+// row count rather than by stepping until the time is up: it starts at this many rows and grows
+// or shrinks so that a slice takes about SliceBudgetNs.
+constexpr int ServerSliceRows = 1024;
+constexpr int ServerSliceMinRows = 256;
+constexpr int ServerSliceMaxRows = 65536;
 // Rows read in the background join the list at most this often: each time the grids bound to it
 // lay themselves out again, which costs more than reading the rows.
 constexpr qint64 ListEveryMs = 250;
@@ -475,8 +484,18 @@ public:
     // order the table is stored in.
     bool isKeyOf(int i, const QString &table) const
     {
-        if (server_)
-            return false;  // a server's lists are read whole (see readsInIdOrder)
+        if (server_) {
+            // The column of this table that its identity sequence fills (the schema's automatic
+            // key), as the server names the origin of the result column.
+            if (pg_.tableOf(i) == 0 || pg_.tableColumnOf(i) <= 0)
+                return false;
+            const PgResult key = server_->run(
+                QStringLiteral("select 1 from pg_attribute a join pg_class c on c.oid = a.attrelid "
+                               "where a.attrelid = ? and a.attnum = ? and a.attidentity in ('a', 'd') "
+                               "and c.relname = lower(?)"),
+                {QVariant::fromValue<qint64>(pg_.tableOf(i)), pg_.tableColumnOf(i), table});
+            return key.rows() == 1;
+        }
         const char *db = sqlite3_column_database_name(stmt_, i);
         const char *tab = sqlite3_column_table_name(stmt_, i);
         const char *col = sqlite3_column_origin_name(stmt_, i);
@@ -538,6 +557,7 @@ struct Dataset::Load {
     bool failed = false;
     QString error;
     QElapsedTimer sinceListed;  // rows read in the background join the list now and then
+    int serverSlice = ServerSliceRows;  // rows of the next background slice on a server
 };
 
 Dataset::Dataset(Db &db, const QString &name, const QString &table, QObject *parent)
@@ -705,9 +725,14 @@ Sql Dataset::withoutIdOrder(const Sql &sql, bool *ok)
 // The rows after afterId, in id order; limit -1 for all of them.
 Sql Dataset::sliceSql(const Sql &base, qint64 afterId, int limit)
 {
-    return Sql(QStringLiteral("select * from ("))
-        .add(base)
-        .add(QStringLiteral(") where id > ? order by id limit ?"), {Bind(afterId), Bind(limit)});
+    // The server wants a name for the inner statement (SQLite takes one as well), and refuses a
+    // negative limit where SQLite reads it as none.
+    Sql slice = Sql(QStringLiteral("select * from ("))
+                    .add(base)
+                    .add(QStringLiteral(") as slice where id > ? order by id"), {Bind(afterId)});
+    if (limit >= 0)
+        slice.add(QStringLiteral("limit ?"), {Bind(limit)});
+    return slice;
 }
 
 // Whether SQLite reads the statement as one pass over this dataset's table and nothing else:
@@ -737,13 +762,53 @@ bool Dataset::readsTableOnly(const Sql &sql)
 // id. A plan that sorts (a date range over the date index) would sort the rest again for every
 // slice: such a list is read whole, as fast as before.
 //
-// A server's result arrives whole in one answer, and its plans are not SQLite's: its lists are
-// read whole.
+// A server's plans are its own (see serverReadsInIdOrder).
 bool Dataset::readsInIdOrder(const Sql &base)
 {
     if (db_.isServer())
-        return false;
+        return serverReadsInIdOrder(sliceSql(base, 0, FirstSliceRows));
     return readsTableOnly(sql_) && readsTableOnly(sliceSql(base, 0, 1));
+}
+
+// On a server: a slice is read from this dataset's table alone, with no join, aggregate, union
+// or subquery that could list a row twice or read another table. How it finds the next rows after
+// an id is the server's choice per slice: along the key's index, stopping at the limit, or (for
+// a small table or a narrow filter, where that is cheaper) by keeping the lowest ids of the rows
+// that qualify, never sorting more than those.
+bool Dataset::serverReadsInIdOrder(const Sql &slice)
+{
+    QByteArray plan;
+    try {
+        Cursor explain(db_, Sql(QStringLiteral("EXPLAIN (FORMAT JSON, COSTS OFF)")).add(slice));
+        if (!explain.step())
+            return false;
+        plan = explain.text(0).toUtf8();
+    } catch (const DbError &) {
+        return false;  // reading it whole reports the statement's own error
+    }
+    static const QStringList plainNodes = {
+        QStringLiteral("Limit"),          QStringLiteral("Seq Scan"),
+        QStringLiteral("Index Scan"),     QStringLiteral("Index Only Scan"),
+        QStringLiteral("Bitmap Heap Scan"), QStringLiteral("Bitmap Index Scan"),
+        QStringLiteral("BitmapAnd"),      QStringLiteral("BitmapOr"),
+        QStringLiteral("Sort"),           QStringLiteral("Incremental Sort"),
+    };
+    int tables = 0;
+    std::function<bool(const QJsonObject &)> plain = [&](const QJsonObject &node) {
+        if (!plainNodes.contains(node.value(QStringLiteral("Node Type")).toString()))
+            return false;
+        if (node.contains(QStringLiteral("Relation Name"))) {
+            if (node.value(QStringLiteral("Relation Name")).toString().compare(table_, Qt::CaseInsensitive) != 0)
+                return false;
+            ++tables;
+        }
+        const QJsonArray children = node.value(QStringLiteral("Plans")).toArray();
+        return std::all_of(children.begin(), children.end(),
+                           [&](const QJsonValue &child) { return plain(child.toObject()); });
+    };
+    const QJsonArray top = QJsonDocument::fromJson(plan).array();
+    return top.size() == 1 && plain(top.first().toObject().value(QStringLiteral("Plan")).toObject())
+           && tables == 1;
 }
 
 // Reads the first rows of a progressive open. Returns the number of rows read, or -1 (with
@@ -881,7 +946,21 @@ void Dataset::continueLoading()
             loadTimer_->start(ClosedRetryMs);
             return;
         }
-        readSlice(-1, SliceBudgetNs);
+        if (db_.isServer()) {
+            QElapsedTimer took;
+            took.start();
+            const int rows = load_->serverSlice;
+            readSlice(rows, 0);
+            // The next slice aims at the time budget: the rows a server sends per millisecond
+            // vary with the width of the list and the load of the server.
+            const qint64 ns = took.nsecsElapsed();
+            if (ns < SliceBudgetNs / 2)
+                load_->serverSlice = std::min(rows * 2, ServerSliceMaxRows);
+            else if (ns > SliceBudgetNs * 2)
+                load_->serverSlice = std::max(rows / 2, ServerSliceMinRows);
+        } else {
+            readSlice(-1, SliceBudgetNs);
+        }
         if (load_->sinceListed.elapsed() >= ListEveryMs) {
             listArrivedRows();
             load_->sinceListed.restart();

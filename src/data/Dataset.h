@@ -44,10 +44,11 @@ public:
     void open();
     // open() for a list grid: reads the first rows now and the rest in slices from the event loop
     // (see above). Only a statement over this dataset's table alone that ends with "order by id"
-    // (the table's automatic key) and that SQLite reads in id order without sorting is read in
-    // slices; each slice is its own statement that continues after the last id read, so no
-    // statement stays open between slices (a pending read would block VACUUM and closing the
-    // connection). Any other statement is read whole, as open() does. Throws DbError as open()
+    // (the table's automatic key) and that the database reads in id order without sorting is
+    // read in slices; each slice is its own statement that continues after the last id read, so
+    // no statement stays open between slices (a pending read would block VACUUM and closing the
+    // connection). On a server each slice also ends at a row count, as its whole result comes in
+    // one answer. Any other statement is read whole, as open() does. Throws DbError as open()
     // does.
     void openProgressively();
     // True while rows of a progressive open are still to come.
@@ -150,6 +151,7 @@ private:
     static Sql sliceSql(const Sql &base, qint64 afterId, int limit);
     bool readsTableOnly(const Sql &sql);
     bool readsInIdOrder(const Sql &base);
+    bool serverReadsInIdOrder(const Sql &slice);
     int readFirstSlice(const Sql &base);
     void readSlice(int limit, qint64 budgetNs);
     bool ensureListed(int rows) const;

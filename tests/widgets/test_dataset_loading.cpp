@@ -313,9 +313,14 @@ TEST(DatasetLoading, StatementsThatCannotContinueByIdAreReadWhole)
          true},
         {"some columns", Sql("select id, dh, je from xsfx order by id"), true},
         // A range over the date index makes SQLite sort; slices would sort the rest each time.
+        // A server walks the key's index, keeps the rows in the range and stops at the limit.
         {"date range",
          Sql("SELECT * FROM xsfx").add("where rq>=? and rq<=?", {"2024-01-02", "2024-01-08"})
              .add("order by id"),
+         t.onServer()},
+        // Rows of another table in the condition: read whole on either.
+        {"subquery",
+         Sql("SELECT * FROM xsfx where dh not in (select dh from xsglc)").add("order by id"),
          false},
         {"other order", Sql("SELECT * FROM xsfx order by je"), false},
         {"no id", Sql("select dh, je from xsfx order by id"), false},

@@ -203,10 +203,12 @@ TEST(MasterImport, MappingsFitTheShippedTemplatesAndTheTables)
         EXPECT_EQ(tg.caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(tg.templateName, QString::fromUtf8(c.templateName));
 
+        // The columns as the database declares them, read from an empty result so the same
+        // statement serves a file and a server.
         QMap<QString, QString> declared;
-        Statement st(t.db(), Sql("SELECT name, type FROM pragma_table_info(?)", {tg.table}));
-        while (st.next())
-            declared.insert(st.text(0), st.text(1));
+        Statement st(t.db(), Sql(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(tg.table)));
+        for (int i = 0; i < st.columnCount(); ++i)
+            declared.insert(st.columnName(i), st.declaredType(i));
         QStringList dec4;
         for (auto it = declared.cbegin(); it != declared.cend(); ++it) {
             if (it.value() == "DEC4")
@@ -304,8 +306,7 @@ TEST(MasterImport, AFailureAnywhereLeavesTheTableAsItWas)
     }
 
     // A database error on the second row takes back the first.
-    t.db().exec(Sql("CREATE TEMP TRIGGER refuse BEFORE INSERT ON ghs WHEN NEW.mc='乙厂' "
-                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    failWrites(t.db(), "refuse", "before insert on ghs", "refused", "new.mc='乙厂'");
     const auto r = MasterImport::importWorkbook(t.db(), target("ghs"), fixture("import-suppliers.xls"));
     EXPECT_EQ(r.status, Status::DatabaseError);
     EXPECT_EQ(rowCount(t.db(), "ghs"), 0);
@@ -536,15 +537,28 @@ TEST(ImportDialog, LostDatabaseFileReportsTheConnection)
     Messages::Recorder rec;
     Fdr1 dialog("ghs");
     dialog.show();
-    t.db().close();
-    const QString file = Paths::databaseFile();
-    ASSERT_TRUE(QFile::rename(file, file + ".away"));
-    chooseSource(&dialog, fixture("import-suppliers.xls"));
-    dialog.BitBtn1->click();
-    EXPECT_EQ(rec.texts(), QStringList({"连接ACCESS失败!"}));
+    if (!t.onServer()) {
+        t.db().close();
+        const QString file = Paths::databaseFile();
+        ASSERT_TRUE(QFile::rename(file, file + ".away"));
+        chooseSource(&dialog, fixture("import-suppliers.xls"));
+        dialog.BitBtn1->click();
+        EXPECT_EQ(rec.texts(), QStringList({"连接ACCESS失败!"}));
+        ASSERT_TRUE(QFile::rename(file + ".away", file));
+    } else {
+        // A server has no file to lose: its connection is cut under the program instead, and
+        // the import names the cut in the server's message.
+        const qint64 pid = t.db().scalar(Sql("select pg_backend_pid()")).toLongLong();
+        Db administrator(t.db().path());
+        administrator.scalar(Sql("select pg_terminate_backend(?, 5000)", {pid}));
+        chooseSource(&dialog, fixture("import-suppliers.xls"));
+        dialog.BitBtn1->click();
+        ASSERT_EQ(rec.texts().size(), 1);
+        EXPECT_TRUE(rec.texts().first().contains(QStringLiteral("与数据库服务器的连接已断开")))
+            << rec.texts().first().toStdString();
+    }
     EXPECT_EQ(rec.entries().first().caption, "警告");
     EXPECT_TRUE(dialog.isVisible());
-    ASSERT_TRUE(QFile::rename(file + ".away", file));
     EXPECT_EQ(rowCount(t.db(), "ghs"), 0);
 }
 
