@@ -4,6 +4,11 @@
 //
 //   bench_details_list [--file=PATH] [--rows=N] [benchmark options]
 //   bench_details_list --probe [--file=PATH]          (one measurement, printed as key=value)
+//   bench_details_list [--file=PATH] --server=postgresql://... [benchmark options]
+//
+// --server reads the list from that server database instead, after moving the file's shop there
+// on first use (kept for later runs; the schema's search_path may be named in the address). The
+// limit to put beside it: psql running the list's first slice, which the program prints.
 //
 // The file is made on first use (default: <temp>/ykt_bench_details_<rows>.mdb) and kept. Peak
 // memory comes from a fresh child process (its own VmHWM), so the benchmark's earlier iterations
@@ -147,7 +152,7 @@ void BM_QueryAllToFirstScreen(benchmark::State &state)
 void BM_PeakMemory(benchmark::State &state)
 {
     for (auto _ : state) {
-        const std::string cmd = gSelf + " --probe --file=" + gFile.toStdString();
+        const std::string cmd = gSelf + " --probe '--file=" + gFile.toStdString() + "'";
         FILE *p = popen(cmd.c_str(), "r");
         if (!p) {
             state.SkipWithError("probe failed");
@@ -176,6 +181,7 @@ int main(int argc, char **argv)
     gSelf = argv[0];
     int rows = 1000000;
     bool isProbe = false;
+    QString server;
     std::vector<char *> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -185,6 +191,8 @@ int main(int argc, char **argv)
             rows = a.mid(7).toInt();
         else if (a == QLatin1String("--probe"))
             isProbe = true;
+        else if (a.startsWith(QLatin1String("--server=")))
+            server = a.mid(9);
         else
             rest.push_back(argv[i]);
     }
@@ -196,6 +204,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "writing %d details to %s ...\n", rows, qPrintable(gFile));
         if (!generate(gFile, rows))
             return 1;
+    }
+    if (!server.isEmpty()) {
+        if (!ensureServerShop(gFile, server))
+            return 1;
+        gFile = server;
+        std::fprintf(stderr, "the list's first slice, for psql beside it:\n  select * from (SELECT * "
+                             "FROM xsfx) as slice where id > -9223372036854775808 order by id "
+                             "limit 256\n");
     }
     benchmark::RegisterBenchmark("details_query_all_to_first_screen", BM_QueryAllToFirstScreen)
         ->Unit(benchmark::kMillisecond);
