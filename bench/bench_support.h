@@ -99,14 +99,8 @@ private:
 // 2021-01-01, a thousand a day, and `members` members with birthdays.
 inline bool generateMaintenanceShop(const QString &path, int rows, int members)
 {
-    QFile::remove(path);
-    QString error;
-    if (!DbBuilder::createDatabase(path, &error)) {
-        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    sqlite3 *h = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &h) != SQLITE_OK)
+    sqlite3 *h = createBenchDatabase(path);
+    if (!h)
         return false;
     std::mt19937 rng(20140113);
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);

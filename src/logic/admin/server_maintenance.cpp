@@ -354,17 +354,33 @@ DumpedTable dumpedTable(const QString &file, const QString &table, QString *why)
     return out;
 }
 
+// pg_restore and the table of contents of the dump it reads from file, or why not (refusal).
+struct Contents {
+    QString tool;
+    Result list;
+    QString refusal;
+};
+
+Contents contentsOf(Db &db, const QString &file)
+{
+    Contents c;
+    c.tool = toolFor(db, QStringLiteral("pg_restore"), &c.refusal);
+    if (c.tool.isEmpty())
+        return c;
+    c.list = runTool(c.tool, {QStringLiteral("--list"), file});
+    if (!c.list.ran)
+        c.refusal = QStringLiteral("所选的文件不是数据库备份文件，或已损坏（%1）。").arg(c.list.error);
+    return c;
+}
+
 QString check(Db &db, const QString &file)
 {
     if (isSqliteFile(file))
         return QStringLiteral("所选的文件是单机数据库文件的备份，不能恢复到服务器上的数据库。");
-    QString why;
-    const QString tool = toolFor(db, QStringLiteral("pg_restore"), &why);
-    if (tool.isEmpty())
-        return why;
-    const Result list = runTool(tool, {QStringLiteral("--list"), file});
-    if (!list.ran)
-        return QStringLiteral("所选的文件不是数据库备份文件，或已损坏（%1）。").arg(list.error);
+    const Contents contents = contentsOf(db, file);
+    if (!contents.refusal.isEmpty())
+        return contents.refusal;
+    const Result &list = contents.list;
 
     QStringList schemas;
     QStringList tables;
@@ -397,6 +413,7 @@ QString check(Db &db, const QString &file)
 
     QString passwordCheck;
     int version = 0;
+    QString why;
     const DumpedTable meta = dumpedTable(file, QStringLiteral("ykt_meta"), &why);
     if (!why.isEmpty())
         return QStringLiteral("所选的文件不是数据库备份文件，或已损坏（%1）。").arg(why);
@@ -417,13 +434,11 @@ QString check(Db &db, const QString &file)
 
 QString restore(Db &db, const QString &file)
 {
-    QString why;
-    const QString tool = toolFor(db, QStringLiteral("pg_restore"), &why);
-    if (tool.isEmpty())
-        return why;
-    const Result list = runTool(tool, {QStringLiteral("--list"), file});
-    if (!list.ran)
-        return QStringLiteral("所选的文件不是数据库备份文件，或已损坏（%1）。").arg(list.error);
+    const Contents contents = contentsOf(db, file);
+    if (!contents.refusal.isEmpty())
+        return contents.refusal;
+    const QString &tool = contents.tool;
+    const Result &list = contents.list;
     // The schema itself stays: dropping it would take with it whatever else lives there (the
     // shop's schema may be the database's "public"); every object of the dump is dropped and
     // made anew inside it.
