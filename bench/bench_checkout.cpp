@@ -28,6 +28,7 @@
 #include "logic/consumption/ticket_pricing.h"
 #include "data/Clock.h"
 #include "data/Db.h"
+#include "data/PgConnection.h"
 #include "bench_support.h"
 
 #include <QCoreApplication>
@@ -261,6 +262,10 @@ int runThroughput(const QString &self, const QList<int> &counts, int tickets)
         {
             Db db(gFile);
             removeCheckoutDay(db);
+            // The removed rows would otherwise stay behind as dead index entries that the next
+            // runs' number look-ups step over until the server's own vacuum comes by.
+            if (PgConnection *server = db.server())
+                server->script("vacuum analyze xsglz, xsglc, xsfx, ysfx, sp, kh");
         }
         std::vector<std::unique_ptr<QProcess>> workers;
         QElapsedTimer wall;
