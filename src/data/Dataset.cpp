@@ -766,7 +766,7 @@ bool Dataset::readsTableOnly(const Sql &sql)
 bool Dataset::readsInIdOrder(const Sql &base)
 {
     if (db_.isServer())
-        return serverReadsInIdOrder(sliceSql(base, 0, FirstSliceRows));
+        return serverReadsInIdOrder(base, sliceSql(base, 0, FirstSliceRows));
     return readsTableOnly(sql_) && readsTableOnly(sliceSql(base, 0, 1));
 }
 
@@ -775,7 +775,11 @@ bool Dataset::readsInIdOrder(const Sql &base)
 // an id is the server's choice per slice: along the key's index, stopping at the limit, or (for
 // a small table or a narrow filter, where that is cheaper) by keeping the lowest ids of the rows
 // that qualify, never sorting more than those.
-bool Dataset::serverReadsInIdOrder(const Sql &slice)
+//
+// A narrow search (a card number typed in a picker: a few hundred rows by the server's estimate)
+// is read whole instead: asked for its lowest ids, the server walks the key's index past every
+// row that does not qualify, where the whole statement finds its few rows on a search index.
+bool Dataset::serverReadsInIdOrder(const Sql &base, const Sql &slice)
 {
     QByteArray plan;
     try {
@@ -807,8 +811,28 @@ bool Dataset::serverReadsInIdOrder(const Sql &slice)
                            [&](const QJsonValue &child) { return plain(child.toObject()); });
     };
     const QJsonArray top = QJsonDocument::fromJson(plan).array();
-    return top.size() == 1 && plain(top.first().toObject().value(QStringLiteral("Plan")).toObject())
-           && tables == 1;
+    if (top.size() != 1 || !plain(top.first().toObject().value(QStringLiteral("Plan")).toObject())
+        || tables != 1)
+        return false;
+    constexpr double NarrowRows = 2000;
+    try {
+        // Estimates stand on the table's statistics; a table the server has not analysed yet
+        // (just filled) is estimated from its size alone, and such a guess must not decide.
+        if (db_.scalar(Sql(QStringLiteral("select reltuples from pg_class where oid = to_regclass(?)"),
+                           {table_}))
+                .toDouble()
+            < 0)
+            return true;
+        Cursor explain(db_, Sql(QStringLiteral("EXPLAIN (FORMAT JSON)")).add(base));
+        if (!explain.step())
+            return false;
+        const QJsonArray whole = QJsonDocument::fromJson(explain.text(0).toUtf8()).array();
+        return !whole.isEmpty()
+               && whole.first().toObject().value(QStringLiteral("Plan")).toObject()
+                   .value(QStringLiteral("Plan Rows")).toDouble() > NarrowRows;
+    } catch (const DbError &) {
+        return false;
+    }
 }
 
 // Reads the first rows of a progressive open. Returns the number of rows read, or -1 (with

@@ -151,7 +151,7 @@ private:
     static Sql sliceSql(const Sql &base, qint64 afterId, int limit);
     bool readsTableOnly(const Sql &sql);
     bool readsInIdOrder(const Sql &base);
-    bool serverReadsInIdOrder(const Sql &slice);
+    bool serverReadsInIdOrder(const Sql &base, const Sql &slice);
     int readFirstSlice(const Sql &base);
     void readSlice(int limit, qint64 budgetNs);
     bool ensureListed(int rows) const;

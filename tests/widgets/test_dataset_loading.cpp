@@ -449,3 +449,22 @@ TEST(DatasetLoading, ListScreenShowsAtOnceAndItsTotalsCoverEveryRow)
     const Decimal left = sumOfAmounts(t.db());
     EXPECT_EQ(list.totalText("je"), left.plain());
 }
+
+// On a server a narrow search (a few rows by the server's statistics) is read whole: asked for the
+// lowest ids of a few matches, the server would walk the key's index past every row of the table.
+TEST(DatasetLoading, OnAServerANarrowSearchIsReadWholeAndAWideOneInSlices)
+{
+    TestDb t;
+    if (!t.db().isServer())
+        GTEST_SKIP() << "a file reads its searches in slices whatever their width";
+    fillDetails(t.db(), Rows);
+    t.db().exec(Sql("analyze xsfx"));
+    Dataset &ds = t.dm->AQxsfx1;
+    ds.setSql(Sql("SELECT * FROM xsfx where dh like ? order by id", {"%00000123%"}));
+    ds.openProgressively();
+    EXPECT_FALSE(ds.isLoading());
+    EXPECT_EQ(ds.rowCount(), 5);
+    ds.setSql(listSql());
+    ds.openProgressively();
+    EXPECT_TRUE(ds.isLoading());
+}
