@@ -724,9 +724,10 @@ QVariant Statement::value(int i) const
     }
 }
 
-// The key of the database's one write lock on a server (an advisory lock taken for the length of
-// the transaction): 'YKT1'.
-constexpr qint64 WriteLockKey = 0x594B5431;
+// The shop's one write lock on a server: an advisory lock for the length of the transaction,
+// keyed by the shop's schema (several shops, or the tests, may share one database in schemas of
+// their own, and must not wait for each other).
+const Sql WriteLock(QStringLiteral("select pg_advisory_xact_lock(hashtextextended(current_schema() || ' write', 0))"));
 
 Transaction::Transaction(Db &db) : db_(db), level_(db.transactionDepth_ + 1)
 {
@@ -734,7 +735,7 @@ Transaction::Transaction(Db &db) : db_(db), level_(db.transactionDepth_ + 1)
         if (level_ == 1) {
             server->script("BEGIN");
             try {
-                db_.exec(Sql(QStringLiteral("select pg_advisory_xact_lock(?)"), {WriteLockKey}));
+                db_.exec(WriteLock);
             } catch (const DbError &) {
                 if (db_.server_->isOpen())
                     db_.server_->script("ROLLBACK");

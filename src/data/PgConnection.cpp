@@ -35,6 +35,12 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 // them, as SQLite gives its message; the connection's message when there is no result.
 QString resultMessage(const PGresult *r, PGconn *c)
 {
+    // A lock not had within the connection's lock_timeout: another counter's long write (an
+    // import, a restore) holds the shop. Said in the program's words, as the operator only needs
+    // to know that nothing was saved and to try again.
+    if (const char *state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        state && qstrcmp(state, "55P03") == 0)
+        return QStringLiteral("数据库正忙（其他电脑正在写入数据），等候超时，本次操作未作任何改动，请稍后再试。");
     const char *m = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     if (!m || !*m)
         m = r ? PQresultErrorMessage(r) : nullptr;

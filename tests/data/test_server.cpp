@@ -108,6 +108,31 @@ TEST(Server, PostingsOfTwoCountersAtOnceLoseNoUpdate)
     EXPECT_EQ(db.scalar(Sql("select ye from kh where bm = '8'")).toLongLong(), 2 * Rounds);
 }
 
+// The write lock is the shop's: a posting of another shop (schema) of the same database does not
+// wait for it, and one of the same shop that waits too long is told so in the program's words.
+TEST(Server, AShopsWriteLockHoldsItsOwnCountersOnlyAndAWaitTooLongSaysSo)
+{
+    NEEDS_SERVER();
+    TestDb shop, otherShop;
+    Db counter(shop.db().path());
+    Transaction holding(shop.db());
+    shop.db().exec(Sql("insert into kh (bm, mc) values ('1', ?)", {u"甲"}));
+
+    const PostResult elsewhere = Posting::run(otherShop.db(), [](Db &d) {
+        d.exec(Sql("insert into kh (bm, mc) values ('2', ?)", {u"乙"}));
+        return PostResult::done();
+    });
+    EXPECT_TRUE(elsewhere.ok()) << elsewhere.message.toStdString();
+
+    counter.server()->script("set lock_timeout = '200ms'");
+    const PostResult waited = Posting::run(counter, [](Db &d) {
+        d.exec(Sql("insert into kh (bm, mc) values ('3', ?)", {u"丙"}));
+        return PostResult::done();
+    });
+    EXPECT_TRUE(waited.isDatabaseError());
+    EXPECT_TRUE(waited.message.startsWith(QStringLiteral("数据库正忙"))) << waited.message.toStdString();
+}
+
 TEST(Server, AFailedStatementEndsItsPostingAndTheServerGoingAwayIsReported)
 {
     NEEDS_SERVER();
