@@ -13,10 +13,6 @@
 
 #include <thread>
 
-#define NEEDS_SERVER()                                                                             \
-    if (!TestServer::enabled())                                                                    \
-    GTEST_SKIP() << "no PostgreSQL server in the environment (scripts/test-pg)"
-
 TEST(ServerDialect, StatementsAreTranslatedOutsideLiteralsOnly)
 {
     const struct {

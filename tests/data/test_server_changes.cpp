@@ -13,22 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-#define NEEDS_SERVER()                                                                             \
-    if (!TestServer::enabled())                                                                    \
-    GTEST_SKIP() << "no PostgreSQL server in the environment (scripts/test-pg)"
-
 namespace {
-
-// Another counter: a connection of its own to the shop's database.
-struct OtherCounter {
-    explicit OtherCounter(const TestDb &t)
-    {
-        QString why;
-        EXPECT_TRUE(conn.connect(TestServer::location(t.schema), &why)) << why.toStdString();
-    }
-    void run(const char *sql) { conn.script(sql); }
-    PgConnection conn;
-};
 
 // Waits for the next delivery (or until nothing more can come), then lets the event loop run a
 // while longer so that a second one would show.

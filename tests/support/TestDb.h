@@ -74,6 +74,11 @@ private:
     }
 };
 
+// Skips a test that needs the PostgreSQL server when the environment names none.
+#define NEEDS_SERVER()                                                                             \
+    if (!TestServer::enabled())                                                                    \
+    GTEST_SKIP() << "no PostgreSQL server in the environment (scripts/test-pg)"
+
 // Makes writes fail part-way through a posting, as a full disk or a lost connection would: every
 // write that `on` names ("before update of ye on kh"), or only those for which `when` holds
 // ("new.qx='财务管理'"), fails with message. In the database's own dialect: an SQLite trigger that
@@ -158,4 +163,15 @@ public:
     QTemporaryDir dir;
     QString schema;  // the server schema the database lives in; empty for a file
     std::unique_ptr<DataModule> dm;
+};
+
+// Another counter of the test's server database: a connection of its own to the shop's schema.
+struct OtherCounter {
+    explicit OtherCounter(const TestDb &t)
+    {
+        QString why;
+        EXPECT_TRUE(conn.connect(TestServer::location(t.schema), &why)) << why.toStdString();
+    }
+    void run(const QString &sql) { conn.script(sql.toUtf8()); }
+    PgConnection conn;
 };

@@ -15,22 +15,12 @@
 #include <algorithm>
 #include <functional>
 
-#define NEEDS_SERVER()                                                                             \
-    if (!TestServer::enabled())                                                                    \
-    GTEST_SKIP() << "no PostgreSQL server in the environment (scripts/test-pg)"
-
 namespace {
 
-struct OtherCounter {
-    explicit OtherCounter(const TestDb &t)
-    {
-        QString why;
-        EXPECT_TRUE(conn.connect(TestServer::location(t.schema), &why)) << why.toStdString();
-    }
-    void run(const QString &sql) { conn.script(sql.toUtf8()); }
-    void addMember(const QString &bm) { run(QStringLiteral("insert into kh (bm, mc) values ('%1', 'n')").arg(bm)); }
-    PgConnection conn;
-};
+void addMember(OtherCounter &counter, const QString &bm)
+{
+    counter.run(QStringLiteral("insert into kh (bm, mc) values ('%1', 'n')").arg(bm));
+}
 
 void addMembers(int count)
 {
@@ -108,7 +98,7 @@ TEST(OtherCounters, AMemberWrittenElsewhereShowsInTheOpenListWhereTheOperatorLef
     list.grid()->titleClicked(0);
     list.grid()->titleClicked(0);
     list.grid()->selectRow(int(gridColumn(list, 0).indexOf(QStringLiteral("M040"))));
-    other.addMember(QStringLiteral("M035a"));
+    addMember(other, QStringLiteral("M035a"));
     ASSERT_TRUE(waitForRows(list, rows));
     QStringList descending = gridColumn(list, 0);
     std::sort(descending.begin(), descending.end(), std::greater<>());
@@ -131,7 +121,7 @@ TEST(OtherCounters, AListWaitsWhileHiddenEditedOrUnderADialogAndThenReads)
 
     // Hidden (a minimised window hides its lists too): it reads once shown again.
     list.hide();
-    other.addMember(QStringLiteral("H1"));
+    addMember(other, QStringLiteral("H1"));
     waitPastNotice();
     EXPECT_EQ(list.model()->rowCount(), rows);
     EXPECT_TRUE(list.isStale());
@@ -143,7 +133,7 @@ TEST(OtherCounters, AListWaitsWhileHiddenEditedOrUnderADialogAndThenReads)
     Dataset &ds = DM1().AQkh1;
     ds.edit();
     ds.setValue(QStringLiteral("mc"), QStringLiteral("编辑中"));
-    other.addMember(QStringLiteral("E1"));
+    addMember(other, QStringLiteral("E1"));
     waitPastNotice();
     EXPECT_EQ(list.model()->rowCount(), rows + 1);
     EXPECT_EQ(ds.text(QStringLiteral("mc")), QStringLiteral("编辑中"));
@@ -156,7 +146,7 @@ TEST(OtherCounters, AListWaitsWhileHiddenEditedOrUnderADialogAndThenReads)
     QDialog dialog;
     dialog.setModal(true);
     dialog.show();
-    other.addMember(QStringLiteral("D1"));
+    addMember(other, QStringLiteral("D1"));
     waitPastNotice();
     EXPECT_EQ(list.model()->rowCount(), rows + 2);
     dialog.close();
