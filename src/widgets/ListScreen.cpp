@@ -469,6 +469,7 @@ void ListScreen::requery(const Where &where)
             status_->setCount(-1);
         for (auto it = status_->totals().cbegin(); it != status_->totals().cend(); ++it)
             it.value()->clear();
+        totals_.clear();
     } else {
         writeStatus();
     }
@@ -490,6 +491,7 @@ void ListScreen::writeStatus()
     if (!countCaption_.isEmpty())
         setCount(ds_.recordCount());
     std::unique_ptr<Statement> sums;  // only for a total the rows do not hold
+    totals_.clear();
     int i = 0;
     for (auto it = status_->totals().cbegin(); it != status_->totals().cend(); ++it, ++i) {
         const int field = ds_.fieldIndex(model_->columns().at(it.key()).field);
@@ -508,7 +510,10 @@ void ListScreen::writeStatus()
                 Messages::error(e.message(), this);
             }
         }
-        it.value()->setText(grid_->isColumnHidden(it.key()) ? QString() : total.plain());
+        const bool hidden = grid_->isColumnHidden(it.key());
+        it.value()->setText(hidden ? QString() : total.plain());
+        if (!hidden)
+            totals_.insert(model_->columns().at(it.key()).field, total);
     }
     sums.reset();
     listLoaded();
@@ -648,6 +653,12 @@ QString ListScreen::totalText(const QString &field) const
         if (model_->columns().at(i).field == field)
             return status_->total(i);
     return {};
+}
+
+std::optional<Decimal> ListScreen::total(const QString &field) const
+{
+    const auto it = totals_.constFind(field);
+    return it == totals_.cend() ? std::nullopt : std::optional<Decimal>(*it);
 }
 
 void ListScreen::showEvent(QShowEvent *event)

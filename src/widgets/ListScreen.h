@@ -3,11 +3,14 @@
 // read-only grid over a shared dataset, and a status bar with the count or the totals. A screen
 // derives from it and only declares its table, columns, statements, totals and commands.
 #include "widgets/DataGrid.h"
+#include "data/Decimal.h"
 #include "data/Sql.h"
 
+#include <QHash>
 #include <QMap>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
@@ -63,6 +66,9 @@ public:
     // The status texts.
     QString countText() const;
     QString totalText(const QString &field) const;
+    // The sum the status bar shows under the field's column, as summed; none while the totals
+    // are not written (loading, an error) or when the column is hidden from the operator.
+    std::optional<Decimal> total(const QString &field) const;
 
     // The guard of 修改, 删除, 打印: the dataset must be open and hold rows.
     bool guard(const QString &emptyMessage);
@@ -144,6 +150,7 @@ private:
     QMap<Command, std::function<void()>> handlers_;
     QString countCaption_;
     QString sumsSelect_;
+    QHash<QString, Decimal> totals_;  // the sums the status bar shows, by field
     QString note_;
     std::function<Where()> defaultWhere_;
     Where where_;               // the conditions the list was last read with

@@ -54,9 +54,10 @@ void Fszfx1::refreshTotals()
 
 void Fszfx1::showBalance()
 {
-    const Decimal se = Decimal::parseOrZero(totalText(QStringLiteral("se")));
-    const Decimal ze = Decimal::parseOrZero(totalText(QStringLiteral("ze")));
-    balance_ = (se - ze).plain();
+    // The balance of the sums as summed; none while they are not there (or not to be seen).
+    const std::optional<Decimal> se = total(QStringLiteral("se"));
+    const std::optional<Decimal> ze = total(QStringLiteral("ze"));
+    balance_ = se && ze ? (*se - *ze).plain() : QString();
     // The balance stands in the panel after the two totals, before the note.
     noteLabel()->setText(QStringLiteral("结余：") + balance_ + QStringLiteral("　　") + Note);
 }
